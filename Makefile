@@ -1,0 +1,41 @@
+# Quick start: `make run` analyses the bundled example and prints its report; `make test` runs
+# the whole suite. Both install the missing Debian build packages first.
+FILE ?= examples/karate.txt
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build run test test-asan bench gui screenshot format clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+run: build
+	@build/release/app/lumova-report "$(FILE)"
+
+test: build
+	@ctest --preset release -j $(JOBS)
+
+test-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+bench: deps
+	@cmake --preset release -DLUMOVA_BENCHMARKS=ON >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@build/release/bench/lumova-bench
+
+gui: build
+	@build/release/app/lumova
+
+screenshot: build
+	@scripts/screenshot
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.hpp')
+
+clean:
+	@rm -rf build

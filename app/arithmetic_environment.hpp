@@ -1,0 +1,49 @@
+#pragma once
+// The arithmetic every statistic is computed in: 80-bit x87 extended reals rounded to nearest,
+// with invalid operation, division by zero and overflow (narrowing to double or float included)
+// treated as faults that end the run. Faults are detected through the sticky status flags of
+// the thread that computes: the report refuses to append a line while a flag is raised, and the
+// run checks again between stages, so a computation that meets a fault appends nothing more.
+
+#include <limits>
+#include <string>
+
+#include "app/run_failure.hpp"
+
+#if !(defined(__x86_64__) || defined(__i386__)) || !(defined(__GNUC__) || defined(__clang__))
+#error "Lumova needs x86 or x86-64 with GCC or Clang: its reports depend on 80-bit long double."
+#endif
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the x87 80-bit extended format (64-bit significand)");
+
+namespace lumova {
+
+enum class ArithmeticFault { kNone, kInvalidOperation, kDivisionByZero, kOverflow };
+
+// A floating-point fault met by the run. where() names the report line that was refused, when
+// the fault was caught by an append (empty otherwise).
+class ArithmeticFailure : public RunFailure {
+public:
+    ArithmeticFailure(ArithmeticFault fault, std::string where);
+    ArithmeticFault fault() const { return fault_; }
+    const std::string& where() const { return where_; }
+
+private:
+    ArithmeticFault fault_;
+    std::string where_;
+};
+
+// Rounding to nearest, x87 precision control at 64 bits, all status flags clear. Called at
+// start-up and at the start of every run.
+void SetUpArithmeticEnvironment();
+
+// The first pending fault of the calling thread, in the order invalid, division, overflow.
+ArithmeticFault PendingArithmeticFault();
+
+// Throws ArithmeticFailure when a fault is pending; `where` describes what was being done.
+void ThrowIfArithmeticFault(const std::string& where = {});
+
+const char* ArithmeticFaultText(ArithmeticFault fault);
+
+}  // namespace lumova

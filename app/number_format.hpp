@@ -1,0 +1,31 @@
+#pragma once
+// The two number formats of every report line. FormatReal writes an 80-bit value with at most
+// 15 significant digits: the 18 leading digits correctly rounded, then cut to 15 by the 16th
+// digit alone (half up), trailing zeros dropped; fixed notation for decimal exponents -3..15
+// (0.0001 <= |x| < 1E15 after rounding), otherwise "1.5E20" / "1E-5" style. Zero and
+// denormals are "0", never signed. FormatInteger writes plain decimal.
+// Neither reads the process locale: the decimal separator is the one set by
+// UseDecimalSeparator (read from the user's locale once at start-up).
+
+#include <cstdint>
+#include <string>
+
+namespace lumova {
+
+std::string FormatReal(long double value);
+std::string FormatReal(long double value, char decimal_separator);
+std::string FormatInteger(std::int64_t value);
+
+// The separator FormatReal uses; "." until start-up sets it.
+char DecimalSeparator();
+void UseDecimalSeparator(char separator);
+
+// The separator for a locale whose decimal symbol is `symbol` (a C string, or null when the
+// locale supplies none): the symbol when it is a single byte, "." otherwise.
+char DecimalSeparatorFromSymbol(const char* symbol);
+
+// The user's decimal symbol as the C library resolves LC_ALL / LC_NUMERIC / LANG. The process
+// locale is left as it was found.
+char ReadLocaleDecimalSeparator();
+
+}  // namespace lumova

@@ -1,0 +1,9 @@
+#pragma once
+// What every Lumova program does first, before any window or run: the arithmetic environment,
+// then the decimal separator read once from the user's locale.
+
+namespace lumova {
+
+void StartUp();
+
+}  // namespace lumova

@@ -1,0 +1,119 @@
+#include "network/network_file_reader.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "app/run_failure.hpp"
+
+namespace lumova {
+namespace {
+
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr char kCtrlZ = '\x1A';
+constexpr std::size_t kBlockSize = 1 << 20;
+
+std::string_view Trim(std::string_view field) {
+    std::size_t begin = 0;
+    std::size_t end = field.size();
+    while (begin < end && static_cast<unsigned char>(field[begin]) <= 0x20) ++begin;
+    while (end > begin && static_cast<unsigned char>(field[end - 1]) <= 0x20) --end;
+    return field.substr(begin, end - begin);
+}
+
+[[noreturn]] void FailWith(const std::string& path, int error) {
+    throw FileReadFailure(path + ": " + std::strerror(error));
+}
+
+// Closes the descriptor on every way out of the reader.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+LinkRecord SplitLinkLine(std::string_view line) {
+    LinkRecord record;
+    const std::size_t first = line.find(',');
+    std::string_view remainder = line;
+    if (first != std::string_view::npos) {
+        record.NodeA = Trim(line.substr(0, first));
+        remainder = line.substr(first + 1);
+    }
+    const std::size_t second = remainder.find(',');
+    std::string_view third = remainder;
+    if (second != std::string_view::npos) {
+        record.NodeB = Trim(remainder.substr(0, second));
+        third = remainder.substr(second + 1);
+    }
+    record.ThirdColumn = Trim(third);
+    return record;
+}
+
+LinkTable ReadNetworkFile(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) FailWith(path, errno);
+
+    LinkTable table;
+    std::vector<char> block(kBlockSize);
+    std::string line;
+    bool at_line_start = true;  // no byte of the current line consumed yet
+    bool ended_by_ctrl_z = false;
+
+    while (!ended_by_ctrl_z) {
+        const ssize_t got = ::read(file.get(), block.data(), block.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            FailWith(path, errno);
+        }
+        if (got == 0) break;
+        const char* p = block.data();
+        const char* const end = p + got;
+        while (p != end) {
+            if (at_line_start) {
+                if (*p == kCtrlZ) {
+                    ended_by_ctrl_z = true;
+                    break;
+                }
+                at_line_start = false;
+            }
+            // Copy the run of bytes up to the next CR or LF in one go.
+            const char* stop = p;
+            while (stop != end && *stop != kLineFeed && *stop != kCarriageReturn) ++stop;
+            line.append(p, stop);
+            p = stop;
+            if (p == end) break;
+            if (*p == kLineFeed) {
+                table.records.push_back(SplitLinkLine(line));
+                line.clear();
+                at_line_start = true;
+            }
+            ++p;  // the LF, or a CR that is dropped
+        }
+    }
+    if (!at_line_start) table.records.push_back(SplitLinkLine(line));
+
+    if (::close(file.release()) != 0) FailWith(path, errno);
+    return table;
+}
+
+}  // namespace lumova

@@ -1,0 +1,41 @@
+#pragma once
+// The NodeTable: every distinct node name of the link table, numbered 1..NodeCount in order of
+// first appearance (NodeA before NodeB within a record). Names compare by SameNodeName: equal
+// length and equal bytes once a..z are folded to A..Z (no other byte folds, not even inside
+// multi-byte characters, where a..z bytes fold too). Lookup is a hash on the folded name,
+// which gives exactly the numbers a linear scan would; the table grows without a name limit.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "network/link_record.hpp"
+
+namespace lumova {
+
+bool SameNodeName(std::string_view a, std::string_view b);
+
+class NodeTable {
+public:
+    // The number of the node named `name` under SameNodeName, or 0 when there is none.
+    std::int32_t FindNode(std::string_view name) const;
+
+    std::int32_t NodeCount() const { return static_cast<std::int32_t>(names_.size() - 1); }
+
+    // The name of node `number` (1..NodeCount), spelled as at its first appearance.
+    const std::string& Name(std::int32_t number) const { return names_[number]; }
+
+private:
+    friend NodeTable BuildNodeTable(const LinkTable& links);
+    std::int32_t FindOrAdd(const std::string& name);
+
+    std::vector<std::string> names_ = std::vector<std::string>(1);  // entry 0 unused
+    std::unordered_map<std::string, std::int32_t> numbers_;          // folded name -> number
+};
+
+// With no links the table holds one node, the empty name.
+NodeTable BuildNodeTable(const LinkTable& links);
+
+}  // namespace lumova

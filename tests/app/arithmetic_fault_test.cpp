@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "app/arithmetic_environment.hpp"
+#include "app/number_format.hpp"
+#include "app/report.hpp"
+
+namespace lumova {
+namespace {
+
+// Operands go through volatile so the compiler cannot fold the faults away.
+volatile long double g_zero = 0.0L;
+volatile long double g_one = 1.0L;
+volatile long double g_huge = 1e4000L;
+volatile long double g_beyond_double = 1e309L;
+volatile long double g_beyond_float = 1e39L;
+volatile double g_sink_double = 0.0;
+volatile float g_sink_float = 0.0f;
+
+struct FaultCase {
+    const char* name;
+    std::function<long double()> compute;
+    ArithmeticFault fault;
+};
+
+TEST(ArithmeticFaults, EachFaultStopsTheNextAppend) {
+    const FaultCase cases[] = {
+        {"0/0", [] { return g_zero / g_zero; }, ArithmeticFault::kInvalidOperation},
+        {"x/0", [] { return g_one / g_zero; }, ArithmeticFault::kDivisionByZero},
+        {"ln 0", [] { return std::log(g_zero); }, ArithmeticFault::kDivisionByZero},
+        {"sqrt(-1)", [] { return std::sqrt(-g_one); }, ArithmeticFault::kInvalidOperation},
+        {"ln(-1)", [] { return std::log(-g_one); }, ArithmeticFault::kInvalidOperation},
+        {"overflow", [] { return g_huge * g_huge; }, ArithmeticFault::kOverflow},
+        {"store into double",
+         [] {
+             g_sink_double = static_cast<double>(g_beyond_double);
+             return 1.0L;
+         },
+         ArithmeticFault::kOverflow},
+        {"store into float",
+         [] {
+             g_sink_float = static_cast<float>(g_beyond_float);
+             return 1.0L;
+         },
+         ArithmeticFault::kOverflow},
+    };
+    for (const FaultCase& c : cases) {
+        SetUpArithmeticEnvironment();
+        Report report;
+        report.Append("before");
+        const long double value = c.compute();
+        try {
+            report.Append("Value: " + FormatReal(value));
+            ADD_FAILURE() << c.name << ": the line was appended";
+        } catch (const ArithmeticFailure& failure) {
+            EXPECT_EQ(failure.fault(), c.fault) << c.name;
+            EXPECT_EQ(failure.where(), "Value: ") << c.name;
+        }
+        EXPECT_EQ(report.Lines().back(), "before") << c.name;
+    }
+    SetUpArithmeticEnvironment();
+}
+
+TEST(ArithmeticFaults, UnderflowInexactAndDenormalsAreNoFaults) {
+    SetUpArithmeticEnvironment();
+    Report report;
+    volatile long double tiny = 1e-4940L;
+    const long double product = tiny * tiny;             // underflows to 0
+    const float narrowed = static_cast<float>(tiny);     // underflows to 0 as a float
+    const long double third = g_one / 3.0L;              // inexact
+    const long double exponential = std::exp(-g_huge);  // underflow
+    report.Append(FormatReal(product + narrowed + third + exponential));
+    EXPECT_EQ(report.Lines().back(), "0.333333333333333");
+}
+
+TEST(ArithmeticEnvironment, ExtendedPrecisionRoundedToNearest) {
+    SetUpArithmeticEnvironment();
+    // 1 + 2^-63 is representable only with a 64-bit significand; 1 + 2^-64 ties to even (1).
+    volatile long double one = 1.0L;
+    EXPECT_NE(one + std::ldexp(1.0L, -63), one);
+    EXPECT_EQ(one + std::ldexp(1.0L, -64), one);
+    EXPECT_NE(one + (std::ldexp(1.0L, -64) + std::ldexp(1.0L, -70)), one);
+}
+
+}  // namespace
+}  // namespace lumova

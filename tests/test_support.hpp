@@ -1,0 +1,41 @@
+#pragma once
+// Helpers shared by the test programs: temporary network files and whole runs.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/report.hpp"
+#include "app/run_analysis.hpp"
+
+namespace lumova::testing {
+
+// A fresh directory under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `bytes` to the file `name` inside the directory and returns its full path.
+    std::string Write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+
+// Runs the analysis on the given file bytes; returns the lines after the reference block.
+std::vector<std::string> AnalysisLines(const std::string& file_bytes,
+                                       const AnalysisOptions& options = {},
+                                       RunOutcome* outcome = nullptr);
+
+// The report-file bytes of the lines after the reference block.
+std::string BodyBytes(const std::vector<std::string>& lines);
+
+std::string SourcePath(const std::string& relative);
+
+}  // namespace lumova::testing
