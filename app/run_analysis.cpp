@@ -63,6 +63,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         std::vector<std::int32_t> degrees =
             ReportGlobalProperties(node_count, links.LinkCount(), matrix, centrality_values, report);
 
+        // Sections II and III join here, in the run's fixed order.
+
         tracker.Enter("the end of the run");
     } catch (const FileReadFailure& failure) {
         outcome = {false, true, failure.what()};
