@@ -26,7 +26,7 @@ test-asan: deps
 bench: deps
 	@cmake --preset release -DLUMOVA_BENCHMARKS=ON >/dev/null
 	@cmake --build --preset release -j $(JOBS)
-	@build/release/bench/lumova-bench
+	@for b in build/release/bench/lumova-bench-*; do echo "== $$b"; $$b; done
 
 gui: build
 	@build/release/app/lumova

@@ -5,10 +5,14 @@ namespace {
 
 inline char FoldByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
-std::string Folded(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = FoldByte(c);
-    return key;
+// FNV-1a over the folded bytes, so that names equal under SameNodeName hash alike.
+std::uint64_t FoldedHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(FoldByte(c));
+        hash *= 1099511628211ull;
+    }
+    return hash ^ (hash >> 29);
 }
 
 }  // namespace
@@ -21,15 +25,44 @@ bool SameNodeName(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::size_t NodeTable::SlotOf(std::string_view name, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(hash) & mask;
+    while (true) {
+        const std::int32_t number = slots_[slot];
+        if (number == 0 || (hashes_[number] == hash && SameNodeName(names_[number], name))) {
+            return slot;
+        }
+        slot = (slot + 1) & mask;
+    }
+}
+
+void NodeTable::Grow() {
+    std::vector<std::int32_t> old(slots_.size() * 2, 0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::int32_t number : old) {
+        if (number == 0) continue;
+        std::size_t slot = static_cast<std::size_t>(hashes_[number]) & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = number;
+    }
+}
+
 std::int32_t NodeTable::FindNode(std::string_view name) const {
-    const auto found = numbers_.find(Folded(name));
-    return found == numbers_.end() ? 0 : found->second;
+    return slots_[SlotOf(name, FoldedHash(name))];
 }
 
 std::int32_t NodeTable::FindOrAdd(const std::string& name) {
-    const auto [entry, added] = numbers_.try_emplace(Folded(name), NodeCount() + 1);
-    if (added) names_.push_back(name);
-    return entry->second;
+    const std::uint64_t hash = FoldedHash(name);
+    std::size_t slot = SlotOf(name, hash);
+    if (slots_[slot] != 0) return slots_[slot];
+    const std::int32_t number = NodeCount() + 1;
+    names_.push_back(name);
+    hashes_.push_back(hash);
+    slots_[slot] = number;
+    if (static_cast<std::size_t>(number) * 2 > slots_.size()) Grow();
+    return number;
 }
 
 NodeTable BuildNodeTable(const LinkTable& links) {

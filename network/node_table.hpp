@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "network/link_record.hpp"
@@ -30,9 +29,14 @@ public:
 private:
     friend NodeTable BuildNodeTable(const LinkTable& links);
     std::int32_t FindOrAdd(const std::string& name);
+    std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
+    void Grow();
 
     std::vector<std::string> names_ = std::vector<std::string>(1);  // entry 0 unused
-    std::unordered_map<std::string, std::int32_t> numbers_;          // folded name -> number
+    // Open addressing on the hash of the folded name: each slot holds a node number, 0 = free.
+    // Probing compares with SameNodeName, so no folded copy of a name is ever made.
+    std::vector<std::int32_t> slots_ = std::vector<std::int32_t>(1024, 0);
+    std::vector<std::uint64_t> hashes_ = std::vector<std::uint64_t>(1);  // per node number
 };
 
 // With no links the table holds one node, the empty name.
