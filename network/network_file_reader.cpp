@@ -96,18 +96,20 @@ LinkTable ReadNetworkFile(const std::string& path) {
                 }
                 at_line_start = false;
             }
-            // Copy the run of bytes up to the next CR or LF in one go.
-            const char* stop = p;
-            while (stop != end && *stop != kLineFeed && *stop != kCarriageReturn) ++stop;
-            line.append(p, stop);
-            p = stop;
-            if (p == end) break;
-            if (*p == kLineFeed) {
-                table.records.push_back(SplitLinkLine(line));
-                line.clear();
-                at_line_start = true;
+            const char* line_feed = static_cast<const char*>(std::memchr(p, kLineFeed, end - p));
+            const char* const stop = line_feed != nullptr ? line_feed : end;
+            // Most lines hold no CR but the one before the LF: copy around the CRs in runs.
+            while (p != stop) {
+                const char* cr = static_cast<const char*>(std::memchr(p, kCarriageReturn, stop - p));
+                const char* const run_end = cr != nullptr ? cr : stop;
+                line.append(p, run_end);
+                p = cr != nullptr ? cr + 1 : stop;
             }
-            ++p;  // the LF, or a CR that is dropped
+            if (line_feed == nullptr) break;
+            table.records.push_back(SplitLinkLine(line));
+            line.clear();
+            at_line_start = true;
+            ++p;
         }
     }
     if (!at_line_start) table.records.push_back(SplitLinkLine(line));

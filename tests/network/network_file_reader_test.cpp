@@ -75,11 +75,11 @@ TEST(ReadNetworkFile, BytesAreKeptAsTheyAre) {
     EXPECT_EQ(Read(long_name + ",b,x\n"), Records({{long_name, "b", "x"}}));
 }
 
-TEST(ReadNetworkFile, LinesAcrossReadBlocksAndBeyondTheHistoricalLimit) {
+TEST(ReadNetworkFile, AMillionLinesAcrossReadBlocks) {
     // Lines of varying length straddle the reader's block boundaries.
     std::string bytes;
     Records expected;
-    for (int i = 0; i < 120000; ++i) {
+    for (int i = 0; i < 1000000; ++i) {
         const std::string a = "n" + std::to_string(i);
         const std::string b = std::string(static_cast<std::size_t>(i % 37), 'b');
         bytes += a + "," + b + ",w" + (i % 2 ? "\r\n" : "\n");
