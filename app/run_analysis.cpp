@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/arithmetic_environment.hpp"
+#include "centrality/degree_centrality.hpp"
 #include "degree/global_properties.hpp"
 #include "degree/network_totals.hpp"
 #include "network/adjacency_matrix.hpp"
@@ -64,6 +65,10 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
             ReportGlobalProperties(node_count, links.LinkCount(), matrix, centrality_values, report);
 
         // Sections II and III join here, in the run's fixed order.
+
+        tracker.Enter("the degree centrality");
+        std::vector<std::int32_t> rank_order;
+        ReportDegreeCentrality(centrality_values, rank_order, nodes, report);
 
         tracker.Enter("the end of the run");
     } catch (const FileReadFailure& failure) {
