@@ -1,0 +1,70 @@
+#include "degree/binomial_fit.hpp"
+
+#include "app/number_format.hpp"
+#include "degree/occupied_class_chi_square.hpp"
+
+namespace lumova {
+namespace {
+
+// base^exponent by right-to-left square-and-multiply from 1, the order every product of the
+// power is taken in.
+long double SquareAndMultiply(long double base, std::int32_t exponent) {
+    long double result = 1.0L;
+    while (exponent > 0) {
+        if ((exponent & 1) != 0) result = result * base;
+        exponent >>= 1;
+        if (exponent > 0) base = base * base;
+    }
+    return result;
+}
+
+}  // namespace
+
+void ReportBinomialFit(std::int32_t node_count, std::int32_t occupied_class_count,
+                       const std::vector<float>& occupied_frequencies, Report& report) {
+    const std::int32_t m = occupied_class_count;
+
+    // Step 1.
+    long double successes = 0.0L;
+    for (std::int32_t j = 1; j <= m; ++j) {
+        successes +=
+            static_cast<long double>(j - 1) * static_cast<long double>(occupied_frequencies[j]);
+    }
+    // Step 2: the divisor is an integer product, in 64 bits so that it cannot wrap for large
+    // networks. With m = 1 it is 0 and p = 0/0 ends the run at the block's first line.
+    const std::int64_t trials_times_nodes = static_cast<std::int64_t>(m - 1) * node_count;
+    const long double p = successes / static_cast<long double>(trials_times_nodes);
+    // Steps 3 and 4.
+    const long double q = 1.0L - p;
+    const long double zero_class = SquareAndMultiply(q, m - 1);
+
+    // Step 5: each probability is narrowed as it is stored, and the next one is built from the
+    // narrowed value.
+    std::vector<float> probabilities(static_cast<std::size_t>(m), 0.0F);
+    long double previous = zero_class;
+    for (std::int32_t j = 1; j <= m - 1; ++j) {
+        const long double numerator = static_cast<long double>(m - j) * p * previous;
+        const long double denominator = static_cast<long double>(j) * q;
+        probabilities[j] = static_cast<float>(numerator / denominator);
+        previous = probabilities[j];
+    }
+
+    const long double chi_square =
+        OccupiedClassChiSquare(node_count, m, occupied_frequencies, zero_class, probabilities);
+    AppendBinomialBlock(chi_square, p, report);
+}
+
+void AppendBinomialBlock(long double chi_square, long double p, Report& report) {
+    report.Append("Binomial distribution Chi-square:=" + FormatReal(chi_square));
+    report.Append("Binomial p:=" + FormatReal(p));
+    if (chi_square <= kChiSquareCritical) {
+        report.Append("Node degrees are binomially distributed. ");
+        // This fit's positive verdict ends with a blank, unlike the others.
+        report.Append("It is likely a random network. ");
+    } else {
+        report.Append("It is likely not a random network.");
+    }
+    report.Append();
+}
+
+}  // namespace lumova
