@@ -2,12 +2,19 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "app/arithmetic_environment.hpp"
 #include "centrality/degree_centrality.hpp"
+#include "degree/binomial_fit.hpp"
+#include "degree/degree_classes.hpp"
+#include "degree/dispersion_indices.hpp"
+#include "degree/exponential_fit.hpp"
 #include "degree/global_properties.hpp"
 #include "degree/network_totals.hpp"
+#include "degree/poisson_fit.hpp"
+#include "degree/power_law_fit.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "network/network_file_reader.hpp"
 #include "network/node_table.hpp"
@@ -63,6 +70,30 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         std::vector<long double> centrality_values;
         std::vector<std::int32_t> degrees =
             ReportGlobalProperties(node_count, links.LinkCount(), matrix, centrality_values, report);
+
+        tracker.Enter("the degree classes");
+        const DegreeData degree_data = BuildDegreeClasses(std::move(degrees));
+
+        tracker.Enter("the dispersion indices");
+        const long double mean_degree =
+            ReportDispersionIndices(node_count, degree_data.SortedDegrees, degree_data.DegreeSum,
+                                    degree_data.DegreePairSum, report);
+
+        tracker.Enter("the binomial fit");
+        ReportBinomialFit(node_count, degree_data.OccupiedClassCount,
+                          degree_data.OccupiedFrequencies, report);
+
+        tracker.Enter("the Poisson fit");
+        ReportPoissonFit(node_count, degree_data.OccupiedClassCount,
+                         degree_data.OccupiedFrequencies, mean_degree, report);
+
+        tracker.Enter("the exponential fit");
+        ReportExponentialFit(node_count, degree_data.SortedDegrees, degree_data.ClassCount,
+                             degree_data.ClassWidth, degree_data.ClassFrequencies, mean_degree,
+                             report);
+
+        tracker.Enter("the power-law fit");
+        ReportPowerLawFit(degree_data.SortedDegrees, report);
 
         // Sections II and III join here, in the run's fixed order.
 
