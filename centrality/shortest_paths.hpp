@@ -1,0 +1,32 @@
+#pragma once
+// Dijkstra: the all-pairs shortest-path search behind closeness and betweenness. For every
+// pair of nodes i < j it finds whether j is reachable from i, the hop distance, and one path:
+// from j, step each time to the highest-numbered neighbour one hop nearer to i. It yields each
+// node's sum of distances, the number of found paths on which each node lies (both ends
+// included) and the number of connected pairs. Self-links play no part. Reads the
+// AdjacencyMatrix only. Integer work on worker threads; the one real, ConnectedPairCount, is
+// formed on the calling thread, so this stage raises no fault of its own.
+// Time: one breadth-first search per source, 64 sources a word; memory O(N + links) per worker.
+
+#include <cstdint>
+#include <vector>
+
+#include "network/adjacency_matrix.hpp"
+
+namespace lumova {
+
+struct ShortestPathResults {
+    // 1-based: the sum of the hop distances from node v to every node it reaches (an exact
+    // integer; 0 for a node linked to no other).
+    std::vector<std::int64_t> DistanceSums;
+    // 1-based: the found paths of the connected pairs that pass through node v, ends included.
+    std::vector<std::int64_t> PathCounts;
+    // N(N - 1) / 2 less the pairs whose target cannot be reached.
+    long double ConnectedPairCount = 0.0L;
+};
+
+// Searches from every source on `thread_count` workers (0: DefaultThreadCount()). The results
+// do not depend on the number of workers.
+ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count);
+
+}  // namespace lumova

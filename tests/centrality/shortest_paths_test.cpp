@@ -1,0 +1,409 @@
+#include "centrality/shortest_paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/arithmetic_environment.hpp"
+#include "centrality/betweenness_centrality.hpp"
+#include "centrality/centrality_block.hpp"
+#include "centrality/closeness_centrality.hpp"
+#include "tests/centrality/defined_scan.hpp"
+
+namespace lumova {
+namespace {
+
+using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+using Counts = std::vector<std::int64_t>;
+
+struct Network {
+    std::int32_t node_count = 0;
+    Pairs pairs;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Hand-worked networks.
+
+struct WorkedCase {
+    const char* name;
+    std::int32_t node_count;
+    Pairs pairs;
+    Counts distance_sums;  // 1-based, entry 0 = 0
+    Counts path_counts;
+    long double connected_pairs;
+};
+
+void PrintTo(const WorkedCase& c, std::ostream* out) { *out << c.name; }
+
+class WorkedNetworks : public ::testing::TestWithParam<WorkedCase> {};
+
+TEST_P(WorkedNetworks, DistancesPathsAndPairs) {
+    const WorkedCase& c = GetParam();
+    const AdjacencyMatrix matrix = AdjacencyFromPairs(c.node_count, c.pairs);
+    const ShortestPathResults results = Dijkstra(matrix, 1);
+    EXPECT_EQ(results.DistanceSums, c.distance_sums);
+    EXPECT_EQ(results.PathCounts, c.path_counts);
+    EXPECT_EQ(results.ConnectedPairCount, c.connected_pairs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dijkstra, WorkedNetworks,
+    ::testing::Values(
+        // 1 - 2 - 3
+        WorkedCase{"Path", 3, {{1, 2}, {2, 3}}, {0, 3, 2, 3}, {0, 2, 3, 2}, 3},
+        //  1 - 2        The pair (1, 3) goes through 4, (2, 4) through 3 and (3, 5) along
+        //  |   |        3, 4, 1, 5: the highest-numbered neighbour one hop nearer wins.
+        //  4 - 3
+        //  |
+        //  5 (linked to 1)
+        WorkedCase{"CycleWithPendant",
+                   5,
+                   {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 5}},
+                   {0, 5, 6, 7, 6, 8},
+                   {0, 7, 4, 5, 6, 4},
+                   10},
+        WorkedCase{"Star", 4, {{1, 2}, {1, 3}, {1, 4}}, {0, 3, 5, 5, 5}, {0, 6, 3, 3, 3}, 6},
+        // 1 - 2 - 3   4 - 5: six pairs have no path and add nothing.
+        WorkedCase{
+            "TwoPieces", 5, {{1, 2}, {2, 3}, {4, 5}}, {0, 3, 2, 3, 1, 1}, {0, 2, 3, 2, 1, 1}, 4},
+        // Self-links never shorten or lengthen a path; 3 has nothing but its own link.
+        WorkedCase{
+            "SelfLinks", 3, {{1, 1}, {1, 2}, {2, 2}, {3, 3}}, {0, 1, 1, 0}, {0, 1, 1, 0}, 1}),
+    [](const ::testing::TestParamInfo<WorkedCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The search against the defined scan on seeded random networks.
+
+using Random = std::mt19937_64;
+
+std::int32_t Uniform(Random& random, std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+}
+
+bool Chance(Random& random, double p) { return std::bernoulli_distribution(p)(random); }
+
+// Pieces are built on nodes first .. first + size - 1.
+void AddRandom(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
+    const double p = std::vector<double>{0.05, 0.12, 0.25, 0.5, 0.9}[Uniform(random, 0, 4)];
+    for (std::int32_t a = 0; a < size; ++a) {
+        for (std::int32_t b = a + 1; b < size; ++b) {
+            if (Chance(random, p)) pairs.emplace_back(first + a, first + b);
+        }
+    }
+}
+
+void AddRing(std::int32_t first, std::int32_t size, Pairs& pairs) {
+    for (std::int32_t a = 0; a + 1 < size; ++a) pairs.emplace_back(first + a, first + a + 1);
+    if (size > 2) pairs.emplace_back(first + size - 1, first);
+}
+
+void AddGrid(std::int32_t first, std::int32_t rows, std::int32_t columns, Pairs& pairs) {
+    for (std::int32_t r = 0; r < rows; ++r) {
+        for (std::int32_t c = 0; c < columns; ++c) {
+            const std::int32_t v = first + r * columns + c;
+            if (c + 1 < columns) pairs.emplace_back(v, v + 1);
+            if (r + 1 < rows) pairs.emplace_back(v, v + columns);
+        }
+    }
+}
+
+void AddCompleteBipartite(std::int32_t first, std::int32_t left, std::int32_t right, Pairs& pairs) {
+    for (std::int32_t a = 0; a < left; ++a) {
+        for (std::int32_t b = 0; b < right; ++b) pairs.emplace_back(first + a, first + left + b);
+    }
+}
+
+void AddTree(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
+    for (std::int32_t v = 1; v < size; ++v)
+        pairs.emplace_back(first + Uniform(random, 0, v - 1), first + v);
+}
+
+// One piece of `random`'s choosing with about `size` nodes; returns the nodes it used.
+std::int32_t AddPiece(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
+    switch (size < 2 ? 0 : Uniform(random, 0, 4)) {
+        case 0:
+            AddRandom(random, first, size, pairs);
+            return size;
+        case 1:
+            AddRing(first, size, pairs);
+            return size;
+        case 2: {
+            const std::int32_t rows = Uniform(random, 1, std::max(1, size / 2));
+            const std::int32_t columns = size / rows;
+            AddGrid(first, rows, columns, pairs);
+            return rows * columns;
+        }
+        case 3: {
+            const std::int32_t left = Uniform(random, 1, size - 1);
+            AddCompleteBipartite(first, left, size - left, pairs);
+            return size;
+        }
+        default:
+            AddTree(random, first, size, pairs);
+            return size;
+    }
+}
+
+// A network of one to four pieces, sometimes bridged, with shuffled node numbers, some
+// self-links and now and then a node with no link to another.
+Network RandomNetwork(std::uint64_t seed, std::int32_t min_size, std::int32_t max_size) {
+    Random random(seed);
+    Network network;
+    const std::int32_t pieces = Uniform(random, 1, 4);
+    for (std::int32_t p = 0; p < pieces; ++p) {
+        const std::int32_t size = Uniform(random, min_size, max_size) / pieces + 1;
+        network.node_count += AddPiece(random, network.node_count + 1, size, network.pairs);
+    }
+    if (Chance(random, 0.15)) ++network.node_count;  // left without links
+    const std::int32_t bridges = Chance(random, 0.5) ? Uniform(random, 0, 3) : 0;
+    for (std::int32_t b = 0; b < bridges; ++b) {
+        const std::int32_t x = Uniform(random, 1, network.node_count);
+        const std::int32_t y = Uniform(random, 1, network.node_count);
+        if (x != y) network.pairs.emplace_back(x, y);
+    }
+    for (std::int32_t v = 1; v <= network.node_count; ++v) {
+        if (Chance(random, 0.1)) network.pairs.emplace_back(v, v);
+    }
+    std::vector<std::int32_t> number(static_cast<std::size_t>(network.node_count) + 1);
+    std::iota(number.begin(), number.end(), 0);
+    if (Chance(random, 0.8)) std::shuffle(number.begin() + 1, number.end(), random);
+    for (auto& [a, b] : network.pairs) {
+        a = number[a];
+        b = number[b];
+    }
+    return network;
+}
+
+NodeTable NumberedNodes(std::int32_t node_count) {
+    LinkTable table;
+    for (std::int32_t v = 1; v <= node_count; ++v) {
+        const std::string name = "n" + std::to_string(v);
+        table.records.push_back({name, name, "1"});
+    }
+    return BuildNodeTable(table);
+}
+
+// The closeness and betweenness blocks from the defined scan's results, laid out by the shared
+// block as the two stages lay out theirs.
+std::vector<std::string> DefinedBlocks(const testing::DefinedScanResults& defined,
+                                       const NodeTable& nodes) {
+    Report report;
+    std::vector<long double> values = testing::DefinedCloseness(defined);
+    std::vector<std::int32_t> rank_order;
+    report.Append("Closeness centrality");
+    report.Append();
+    report.Append("Rank     Node     Closeness centrality");
+    ReportCentralityBlock("In terms of closeness centrality, ", values, rank_order, nodes, report);
+    for (std::size_t j = 1; j < values.size(); ++j) {
+        values[j] = static_cast<long double>(defined.PathCounts[j]) / defined.ConnectedPairCount;
+    }
+    report.Append("Betweenness centrality");
+    report.Append();
+    report.Append("Rank     Node     Betweenness centrality");
+    ReportCentralityBlock("In terms of betweeness centrality, ", values, rank_order, nodes, report);
+    return report.Lines();
+}
+
+void ExpectSameAsDefinedScan(const Network& network, unsigned threads) {
+    SetUpArithmeticEnvironment();
+    const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+    const testing::DefinedScanResults defined = testing::DefinedScan(matrix);
+    const ShortestPathResults results = Dijkstra(matrix, threads);
+
+    bool isolated = false;
+    for (std::int32_t v = 1; v <= network.node_count; ++v) {
+        std::int64_t defined_sum = 0;
+        for (std::int32_t w = 1; w <= network.node_count; ++w) {
+            defined_sum += static_cast<std::int64_t>(defined.DistanceMatrix[v][w]);
+        }
+        ASSERT_EQ(results.DistanceSums[v], defined_sum) << "node " << v;
+        ASSERT_EQ(results.PathCounts[v], defined.PathCounts[v]) << "node " << v;
+        isolated = isolated || defined_sum == 0;
+    }
+    ASSERT_EQ(results.ConnectedPairCount, defined.ConnectedPairCount);
+
+    // And so the same report lines, down to the end of the betweenness block - or, with a
+    // node that reaches no other, the same end of the run after the closeness heading.
+    if (network.node_count < 3) return;
+    const NodeTable nodes = NumberedNodes(network.node_count);
+    Report report;
+    std::vector<long double> values(static_cast<std::size_t>(network.node_count) + 1, 0.0L);
+    std::vector<std::int32_t> rank_order;
+    if (isolated) {
+        EXPECT_THROW(ReportClosenessCentrality(matrix, threads, values, rank_order, nodes, report),
+                     ArithmeticFailure);
+        EXPECT_EQ(report.Lines().back(), "Rank     Node     Closeness centrality");
+        SetUpArithmeticEnvironment();
+        return;
+    }
+    const ShortestPathResults staged =
+        ReportClosenessCentrality(matrix, threads, values, rank_order, nodes, report);
+    ReportBetweennessCentrality(staged, values, rank_order, nodes, report);
+    EXPECT_EQ(report.Lines(), DefinedBlocks(defined, nodes));
+}
+
+struct RandomFamily {
+    const char* name;
+    std::uint64_t first_seed;
+    int count;
+    std::int32_t min_size;
+    std::int32_t max_size;
+};
+
+void PrintTo(const RandomFamily& family, std::ostream* out) { *out << family.name; }
+
+class AgainstDefinedScan : public ::testing::TestWithParam<RandomFamily> {};
+
+TEST_P(AgainstDefinedScan, SameDistancesPathCountsPairsAndLines) {
+    const RandomFamily& family = GetParam();
+    for (int k = 0; k < family.count; ++k) {
+        const std::uint64_t seed = family.first_seed + static_cast<std::uint64_t>(k);
+        const Network network = RandomNetwork(seed, family.min_size, family.max_size);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
+                     " nodes");
+        ExpectSameAsDefinedScan(network, 1 + static_cast<unsigned>(k % 3));
+        if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dijkstra, AgainstDefinedScan,
+                         ::testing::Values(RandomFamily{"Tiny", 1000, 200, 2, 8},
+                                           RandomFamily{"Small", 2000, 250, 8, 30},
+                                           // More than one batch of 64 sources.
+                                           RandomFamily{"SeveralBatches", 3000, 8, 65, 140}),
+                         [](const ::testing::TestParamInfo<RandomFamily>& info) {
+                             return info.param.name;
+                         });
+
+// Larger networks, many batches and deep levels, against a plain breadth-first search per
+// source that walks every found path: the defined scan is too slow for them, and this one is
+// checked against it above.
+ShortestPathResults PlainSearch(const AdjacencyMatrix& matrix) {
+    const std::int32_t n = matrix.NodeCount();
+    ShortestPathResults results;
+    results.DistanceSums.assign(static_cast<std::size_t>(n) + 1, 0);
+    results.PathCounts.assign(static_cast<std::size_t>(n) + 1, 0);
+    std::int64_t connected = 0;
+    std::vector<std::int32_t> distance(static_cast<std::size_t>(n) + 1);
+    std::vector<std::int32_t> queue;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        std::fill(distance.begin(), distance.end(), -1);
+        distance[i] = 0;
+        queue.assign(1, i);
+        for (std::size_t q = 0; q < queue.size(); ++q) {
+            for (const std::int32_t w : matrix.Neighbours(queue[q])) {
+                if (distance[w] >= 0) continue;
+                distance[w] = distance[queue[q]] + 1;
+                queue.push_back(w);
+            }
+        }
+        for (const std::int32_t j : queue) {
+            results.DistanceSums[i] += distance[j];
+            if (j <= i) continue;
+            ++connected;
+            for (std::int32_t c = j;;) {
+                ++results.PathCounts[c];
+                if (c == i) break;
+                const auto neighbours = matrix.Neighbours(c);
+                c = *std::find_if(neighbours.rbegin(), neighbours.rend(),
+                                  [&](std::int32_t w) { return distance[w] == distance[c] - 1; });
+            }
+        }
+    }
+    results.ConnectedPairCount = static_cast<long double>(connected);
+    return results;
+}
+
+TEST(Dijkstra, LargerNetworksAgainstPlainSearch) {
+    for (const std::uint64_t seed : {11u, 12u, 13u, 14u}) {
+        const Network network = RandomNetwork(seed, 400, 1500);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
+                     " nodes");
+        const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+        const ShortestPathResults plain = PlainSearch(matrix);
+        const ShortestPathResults results = Dijkstra(matrix, 4);
+        EXPECT_EQ(results.DistanceSums, plain.DistanceSums);
+        EXPECT_EQ(results.PathCounts, plain.PathCounts);
+        EXPECT_EQ(results.ConnectedPairCount, plain.ConnectedPairCount);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Past the limits of the defined scan.
+
+TEST(Dijkstra, PathsOf12345HopsAndMoreAreStillPaths) {
+    // 1 - 2 - ... - 12400: the defined scan's "no link" distance 12345 would cut the pairs
+    // 12345 hops or more apart.
+    const std::int32_t n = 12400;
+    Pairs pairs;
+    for (std::int32_t v = 1; v < n; ++v) pairs.emplace_back(v, v + 1);
+    const ShortestPathResults results = Dijkstra(AdjacencyFromPairs(n, pairs), 0);
+    const std::int64_t pairs_count = static_cast<std::int64_t>(n) * (n - 1) / 2;
+    EXPECT_EQ(results.ConnectedPairCount, static_cast<long double>(pairs_count));
+    EXPECT_EQ(results.DistanceSums[1], pairs_count);
+    EXPECT_EQ(results.DistanceSums[n], pairs_count);
+    // Node v lies on every pair that has one end on each side of it, and on its own pairs.
+    for (const std::int32_t v : {1, 2, 6200, n}) {
+        const std::int64_t left = v - 1;
+        const std::int64_t right = n - v;
+        EXPECT_EQ(results.PathCounts[v], left * right + (n - 1)) << "node " << v;
+    }
+}
+
+TEST(Dijkstra, PairCountWithoutThirtyTwoBitOverflow) {
+    // 23,171 separate links: 46,342 nodes, whose N(N - 1) passes 2^31.
+    const std::int32_t links = 23171;
+    Pairs pairs;
+    for (std::int32_t k = 0; k < links; ++k) pairs.emplace_back(2 * k + 1, 2 * k + 2);
+    const ShortestPathResults results = Dijkstra(AdjacencyFromPairs(2 * links, pairs), 0);
+    EXPECT_EQ(results.ConnectedPairCount, static_cast<long double>(links));
+    EXPECT_EQ(results.DistanceSums[2 * links], 1);
+    EXPECT_EQ(results.PathCounts[1], 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The number of workers.
+
+Pairs PreferentialAttachment(std::int32_t nodes, std::int32_t per_node, std::uint64_t seed) {
+    Random random(seed);
+    Pairs pairs;
+    std::vector<std::int32_t> ends;
+    for (std::int32_t v = 2; v <= nodes; ++v) {
+        for (std::int32_t k = 0; k < per_node; ++k) {
+            const std::int32_t w =
+                ends.empty()
+                    ? 1
+                    : ends[std::uniform_int_distribution<std::size_t>(0, ends.size() - 1)(random)];
+            pairs.emplace_back(w, v);
+            ends.push_back(w);
+            ends.push_back(v);
+        }
+    }
+    return pairs;
+}
+
+TEST(Dijkstra, SameResultsForAnyNumberOfWorkers) {
+    Network network{3000, PreferentialAttachment(2900, 2, 7)};  // 100 nodes without links
+    Random random(8);
+    for (int k = 0; k < 200; ++k) {  // small trees grown on them and on the rest
+        const std::int32_t at = Uniform(random, 1, network.node_count);
+        network.pairs.emplace_back(at, ++network.node_count);
+    }
+    const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+    const ShortestPathResults one = Dijkstra(matrix, 1);
+    for (const unsigned threads : {2u, 3u, 7u, 16u, 0u}) {
+        const ShortestPathResults many = Dijkstra(matrix, threads);
+        EXPECT_EQ(many.DistanceSums, one.DistanceSums) << threads << " threads";
+        EXPECT_EQ(many.PathCounts, one.PathCounts) << threads << " threads";
+        EXPECT_EQ(many.ConnectedPairCount, one.ConnectedPairCount) << threads << " threads";
+    }
+}
+
+}  // namespace
+}  // namespace lumova
