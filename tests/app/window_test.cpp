@@ -1,0 +1,468 @@
+// The window through its real dialogs, buttons and file writes, on Qt's offscreen platform.
+// A modal dialog is answered from a timer that finds it once it is up, fills it and closes it,
+// so the answer runs inside the dialog's own event loop, as a person's would.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.hpp"
+#include "app/number_format.hpp"
+#include "app/start_up.hpp"
+#include "tests/test_support.hpp"
+
+// Failure messages show texts as text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace lumova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+// Runs `answer` on the next modal dialog of type Dialog once it is shown. Gives up after five
+// seconds (the test then fails on what it expected the answer to do).
+template <typename Dialog>
+void AnswerNextDialog(std::function<void(Dialog&)> answer) {
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(*dialog);
+        } else if (++*tries > 500) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "no dialog appeared";
+        }
+    });
+    poll->start(10);
+}
+
+// Puts `name` into the file dialog's name box and presses Enter, as a person would.
+void TypeFileName(QFileDialog& dialog, const QString& name) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    // The whole name at once, as pasted: typed letter by letter, every "/" would send the
+    // dialog to that folder while it is still listing the one before.
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+    // A name the dialog refuses leaves it open; close it so that the test goes on and fails on
+    // its own checks rather than hanging.
+    if (dialog.isVisible()) {
+        ADD_FAILURE() << "the dialog refused " << name.toStdString();
+        dialog.reject();
+    }
+}
+
+void ChooseFile(const std::optional<std::string>& path) {
+    AnswerNextDialog<QFileDialog>([path](QFileDialog& dialog) {
+        if (path) {
+            TypeFileName(dialog, QString::fromStdString(*path));
+        } else {
+            dialog.reject();
+        }
+    });
+}
+
+// A window made as the program makes it, its open dialog answered with `path` (none: Cancel),
+// then shown as the event loop would show it. Counts the requests to end the program.
+struct Window {
+    explicit Window(const std::optional<std::string>& path) {
+        ChooseFile(path);
+        form = std::make_unique<TForm1>();
+        QObject::connect(form.get(), &TForm1::ProgramEndRequested, [this] { ++end_requests; });
+        visible_after_creation = form->isVisible();
+        form->show();
+    }
+    std::unique_ptr<TForm1> form;
+    bool visible_after_creation = true;
+    int end_requests = 0;
+};
+
+std::vector<std::string> RunOn(const std::optional<std::string>& path) {
+    Report report;
+    RunAnalysis(path, report);
+    return report.Lines();
+}
+
+std::string FileBytesOf(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+TEST(WindowDecoding, CodePage936AndUnreadableBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "Total number of nodes=34", QStringLiteral("Total number of nodes=34")},
+        {"the three labels' pairs", "\xA6\xCB \xA6\xC1 \xA1\xDD", QString::fromUtf8("λ α ≥")},
+        {"a two-byte name", "\xC4\xE3\xBA\xC3,x", QString::fromUtf8("你好,x")},
+        {"the single-byte euro", "\x80", QString::fromUtf8("€")},
+        {"a byte that is no lead",
+         "a\xFF"
+         "b",
+         QString::fromUtf8("a\uFFFDb")},
+        {"a lead before an ASCII byte", "a\x81 b", QString::fromUtf8("a\uFFFD b")},
+        {"a lead at the end", "ab\x81", QString::fromUtf8("ab\uFFFD")},
+        {"a NUL keeps what follows", std::string("a\0b", 3), QString::fromUtf8("a\u2400b")},
+        {"empty", "", QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeReportLine(c.bytes), c.shown) << c.name;
+    }
+    EXPECT_EQ(DecodeReportLines({"a", "", "\xA6\xCB"}), QString::fromUtf8("a\n\nλ"));
+}
+
+TEST(WindowStartUp, ChosenFileIsRunWhileTheWindowIsHidden) {
+    const std::string network = testing::SourcePath("examples/karate.txt");
+    bool anything_shown = true;
+    QString title;
+    AnswerNextDialog<QFileDialog>([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        anything_shown = false;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget != &dialog && widget->isVisible()) anything_shown = true;
+        }
+        TypeFileName(dialog, QString::fromStdString(network));
+    });
+    auto form = std::make_unique<TForm1>();
+    EXPECT_EQ(title, QStringLiteral("Open network data (Three columns)"));
+    EXPECT_FALSE(anything_shown) << "a window was visible beside the open dialog";
+    EXPECT_FALSE(form->isVisible());
+
+    const std::vector<std::string> expected = RunOn(network);
+    EXPECT_EQ(form->report().Lines(), expected);
+    EXPECT_EQ(form->Memo1->toPlainText(), DecodeReportLines(expected));
+    EXPECT_TRUE(
+        form->Memo1->toPlainText().contains(QStringLiteral("\nTotal number of nodes=34\n")));
+
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->Memo1->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(form->Memo1->verticalScrollBar()->value(), 0);
+}
+
+TEST(WindowStartUp, CancelShowsTheReferenceBlockAndTheEmptyRun) {
+    Window window(std::nullopt);
+    EXPECT_FALSE(window.visible_after_creation);
+    std::vector<std::string> expected = ReferenceBlock();
+    for (const char* line : {"", "I. Global properties of network", "", "Total number of nodes=1",
+                             "Total number of links=0", "", "Clustering coefficient of network: 0",
+                             "Mean link density of network: 0"}) {
+        expected.emplace_back(line);
+    }
+    EXPECT_EQ(window.form->report().Lines(), expected);
+    const QStringList shown = window.form->Memo1->toPlainText().split(u'\n');
+    ASSERT_EQ(shown.size(), 17);
+    EXPECT_EQ(shown[0], QStringLiteral("References:"));
+    EXPECT_EQ(shown[6], QStringLiteral("3. Node centrality calculation "));
+    EXPECT_EQ(shown[9], QString());
+    EXPECT_EQ(shown[16], QStringLiteral("Mean link density of network: 0"));
+}
+
+TEST(WindowStartUp, NamesShowDecodedAndAreSavedAsTheirBytes) {
+    TempDir dir;
+    // A name in code page 936 and one with a byte that does not decode.
+    const std::string network = dir.Write("names.txt", "\xC4\xE3,b\xFF,x\n\xC4\xE3,c,x\n");
+    Window window(network);
+    const QString text = window.form->Memo1->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Total number of nodes=3")));
+    EXPECT_EQ(text, DecodeReportLines(RunOn(network)));
+
+    AnswerNextDialog<QFileDialog>([&](QFileDialog& dialog) {
+        TypeFileName(dialog, QString::fromStdString((dir.path() / "saved").string()));
+    });
+    QTest::mouseClick(window.form->Button1, Qt::LeftButton);
+    EXPECT_EQ(testing::ReadFileBytes((dir.path() / "saved.txt").string()),
+              FileBytesOf(RunOn(network)));
+}
+
+TEST(WindowLayout, SettingsOfTheWindowAndItsParts) {
+    Window window(std::nullopt);
+    TForm1& form = *window.form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Lumova 1.0"));
+    EXPECT_EQ(form.size(), QSize(536, 428));
+    EXPECT_EQ(form.frameGeometry().center(), form.screen()->availableGeometry().center());
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form.minimumSize(), QSize(0, 0));
+    EXPECT_EQ(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+    EXPECT_EQ(form.Memo1->geometry(), QRect(0, 0, 536, 376));
+    EXPECT_TRUE(form.Memo1->isReadOnly());
+    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form.Memo1->font().pixelSize(), 14);
+    EXPECT_EQ(QFontInfo(form.Memo1->font()).styleHint(), QFont::Serif);
+
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Save"));
+    EXPECT_EQ(form.Button1->geometry(), QRect(128, 391, 75, 25));
+    EXPECT_EQ(form.Button2->text(), QStringLiteral("Close"));
+    EXPECT_EQ(form.Button2->geometry(), QRect(337, 391, 75, 25));
+    for (QPushButton* button : {form.Button1, form.Button2}) {
+        EXPECT_EQ(button->font().pixelSize(), 11);
+        EXPECT_EQ(QFontInfo(button->font()).styleHint(), QFont::SansSerif);
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+    // The fonts of the design, or the nearest this machine has.
+    EXPECT_TRUE(QStringList({"Times New Roman", "Liberation Serif", "DejaVu Serif"})
+                    .contains(QFontInfo(form.Memo1->font()).family()))
+        << QFontInfo(form.Memo1->font()).family().toStdString();
+    EXPECT_TRUE(QStringList({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"})
+                    .contains(QFontInfo(form.Button1->font()).family()))
+        << QFontInfo(form.Button1->font()).family().toStdString();
+
+    // Tab order: the text box, Save, Close, and round again (the widgets that Tab stops at,
+    // in the window's focus chain).
+    std::vector<QWidget*> tab_stops;
+    for (QWidget* w = form.Memo1->nextInFocusChain(); tab_stops.size() < 3;
+         w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&form)) tab_stops.push_back(w);
+    }
+    EXPECT_EQ(tab_stops, (std::vector<QWidget*>{form.Button1, form.Button2, form.Memo1}));
+
+    struct DialogCase {
+        QFileDialog* dialog;
+        QString title;
+        QFileDialog::AcceptMode accept_mode;
+        QFileDialog::FileMode file_mode;
+        bool confirms_overwrite;
+    };
+    const DialogCase dialogs[] = {
+        {form.OpenDialog1, QStringLiteral("Open network data (Three columns)"),
+         QFileDialog::AcceptOpen, QFileDialog::ExistingFile, true},
+        {form.SaveDialog1, QStringLiteral("Save network topology results"), QFileDialog::AcceptSave,
+         QFileDialog::AnyFile, false},
+    };
+    for (const DialogCase& c : dialogs) {
+        EXPECT_EQ(c.dialog->windowTitle(), c.title);
+        EXPECT_EQ(c.dialog->nameFilters(), QStringList{QStringLiteral("Text Files (*.txt)")});
+        EXPECT_EQ(c.dialog->acceptMode(), c.accept_mode);
+        EXPECT_EQ(c.dialog->fileMode(), c.file_mode);
+        EXPECT_TRUE(c.dialog->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(c.dialog->testOption(QFileDialog::DontConfirmOverwrite), !c.confirms_overwrite);
+        EXPECT_TRUE(c.dialog->isSizeGripEnabled());
+        EXPECT_TRUE(c.dialog->defaultSuffix().isEmpty());
+    }
+}
+
+TEST(WindowLayout, ResizingKeepsTheAnchors) {
+    Window window(std::nullopt);
+    TForm1& form = *window.form;
+    struct Case {
+        QSize size;
+        QRect memo, save, close;
+    };
+    const Case cases[] = {
+        {{800, 600}, {0, 0, 800, 548}, {128, 563, 75, 25}, {601, 563, 75, 25}},
+        {{536, 428}, {0, 0, 536, 376}, {128, 391, 75, 25}, {337, 391, 75, 25}},
+        {{400, 300}, {0, 0, 400, 248}, {128, 263, 75, 25}, {201, 263, 75, 25}},
+        {{700, 428}, {0, 0, 700, 376}, {128, 391, 75, 25}, {501, 391, 75, 25}},
+    };
+    for (const Case& c : cases) {
+        form.resize(c.size);
+        QApplication::processEvents();
+        EXPECT_EQ(form.size(), c.size);
+        EXPECT_EQ(form.Memo1->geometry(), c.memo) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(form.Button1->geometry(), c.save) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(form.Button2->geometry(), c.close) << c.size.width() << "x" << c.size.height();
+    }
+}
+
+class WindowSave : public ::testing::Test {
+  protected:
+    // Clicks Save and answers the save dialog with `name` (none: Cancel).
+    void Save(Window& window, const std::optional<fs::path>& name) {
+        AnswerNextDialog<QFileDialog>([name](QFileDialog& dialog) {
+            if (name) {
+                TypeFileName(dialog, QString::fromStdString(name->string()));
+            } else {
+                dialog.reject();
+            }
+        });
+        QTest::mouseClick(window.form->Button1, Qt::LeftButton);
+    }
+
+    TempDir dir;
+    const std::string network = testing::SourcePath("examples/karate.txt");
+};
+
+TEST_F(WindowSave, ExistingTextFileGetsTheReportBesideIt) {
+    const std::string untouched = "keep me\n";
+    dir.Write("out.txt", untouched);
+    // A longer file of the target name: it must be emptied, not overwritten in part.
+    dir.Write("out.txt.txt", std::string(100000, 'x'));
+    Window window(network);
+    Save(window, dir.path() / "out.txt");
+
+    const std::string saved = testing::ReadFileBytes((dir.path() / "out.txt.txt").string());
+    EXPECT_EQ(saved, ReportFileBytes(window.form->report()));
+    EXPECT_EQ(saved, FileBytesOf(RunOn(network)));
+    EXPECT_EQ(saved.rfind("References:\r\n", 0), 0u) << "no byte-order mark or header";
+    EXPECT_EQ(saved.substr(saved.size() - 2), "\r\n");
+    EXPECT_EQ(testing::ReadFileBytes((dir.path() / "out.txt").string()), untouched);
+    EXPECT_EQ(window.end_requests, 1);
+}
+
+TEST_F(WindowSave, NameWithoutExtensionGetsTxt) {
+    Window window(std::nullopt);
+    Save(window, dir.path() / "report1");
+    EXPECT_FALSE(fs::exists(dir.path() / "report1"));
+    EXPECT_EQ(testing::ReadFileBytes((dir.path() / "report1.txt").string()),
+              FileBytesOf(RunOn(std::nullopt)));
+    EXPECT_EQ(window.end_requests, 1);
+}
+
+TEST_F(WindowSave, CancelEndsWithoutWriting) {
+    Window window(network);
+    Save(window, std::nullopt);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_EQ(window.end_requests, 1);
+}
+
+struct ErrorBox {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int boxes = 0;
+};
+
+void RecordNextErrorBox(ErrorBox& box) {
+    AnswerNextDialog<QMessageBox>([&box](QMessageBox& shown) {
+        ++box.boxes;
+        box.title = shown.windowTitle();
+        box.text = shown.text();
+        box.icon = shown.icon();
+        QAbstractButton* ok = shown.button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    });
+}
+
+TEST_F(WindowSave, FailuresShowTheErrorBoxAndTheWindowStays) {
+    fs::create_directory(dir.path() / "folder.txt");
+    fs::create_symlink(dir.path() / "missing" / "file", dir.path() / "dangling.txt");
+    fs::create_symlink("/dev/full", dir.path() / "full.txt");
+    struct Case {
+        const char* what;
+        fs::path chosen;
+        QString text;
+    };
+    const auto full_name = [&](const char* name) {
+        return QString::fromStdString((dir.path() / name).string());
+    };
+    const Case cases[] = {
+        {"a folder of that name", dir.path() / "folder",
+         "Cannot create file " + full_name("folder.txt") + "."},
+        {"a link into a missing folder", dir.path() / "dangling",
+         "Cannot create file " + full_name("dangling.txt") + "."},
+        {"a full disk", dir.path() / "full", QStringLiteral("Stream write error.")},
+    };
+    Window window(network);
+    for (const Case& c : cases) {
+        ErrorBox box;
+        RecordNextErrorBox(box);  // waits while the save dialog is up, then answers the box
+        Save(window, c.chosen);
+        EXPECT_EQ(box.boxes, 1) << c.what;
+        EXPECT_EQ(box.title, QStringLiteral("Lumova")) << c.what;
+        EXPECT_EQ(box.text, c.text) << c.what;
+        EXPECT_EQ(box.icon, QMessageBox::Critical) << c.what;
+        EXPECT_EQ(window.end_requests, 0) << c.what;
+        EXPECT_TRUE(window.form->isVisible()) << c.what;
+    }
+    // The user may still close the program.
+    QTest::mouseClick(window.form->Button2, Qt::LeftButton);
+    EXPECT_EQ(window.end_requests, 1);
+}
+
+TEST_F(WindowSave, ReadOnlyFolderShowsTheErrorBox) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const fs::path folder = dir.path() / "locked";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    Window window(std::nullopt);
+    ErrorBox box;
+    RecordNextErrorBox(box);
+    Save(window, folder / "report");
+    EXPECT_EQ(box.text, QString::fromStdString("Cannot create file " +
+                                               (folder / "report.txt").string() + "."));
+    EXPECT_EQ(window.end_requests, 0);
+}
+
+TEST(WindowClose, CloseButtonAndTitleBarEndTheProgram) {
+    Window by_button(std::nullopt);
+    QTest::mouseClick(by_button.form->Button2, Qt::LeftButton);
+    EXPECT_EQ(by_button.end_requests, 1);
+
+    Window by_title_bar(std::nullopt);
+    EXPECT_TRUE(by_title_bar.form->close());
+    EXPECT_EQ(by_title_bar.end_requests, 1);
+}
+
+// QApplication sets the process locale from the environment; the report's digits must not
+// follow it (the separator is read once at start-up and passed on explicitly).
+TEST(WindowStartUp, NumberDigitsIgnoreTheProcessLocale) {
+    TempDir dir;
+    const std::string command = "localedef -i de_DE -f UTF-8 " +
+                                (dir.path() / "de_DE.UTF-8").string() +
+                                " >/dev/null 2>&1";  // warns with status 1, yet writes it
+    (void)std::system(command.c_str());
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ::setenv("LOCPATH", dir.path().c_str(), 1);
+    const bool comma_locale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    ::unsetenv("LOCPATH");
+    if (!comma_locale) {
+        GTEST_SKIP() << "localedef or the locale sources (Debian package locales) are missing";
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(FormatReal(0.5L, '.'), "0.5");
+    EXPECT_EQ(FormatReal(2.0L / 3.0L, '.'), "0.666666666666667");
+    EXPECT_EQ(FormatReal(1.5e20L, '.'), "1.5E20");
+    EXPECT_EQ(FormatReal(0.000012345L, '.'), "1.2345E-5");
+    std::setlocale(LC_ALL, previous.c_str());
+}
+
+}  // namespace
+}  // namespace lumova
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Headless unless the caller chose a platform (QT_QPA_PLATFORM=xcb to watch the tests).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform says at every window that it cannot do what a window manager
+    // does; that is no news to these tests.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (!message.startsWith(QStringLiteral("This plugin does not support"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+        }
+    });
+    lumova::StartUp();
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
