@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <cerrno>
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace lumova {
@@ -138,6 +139,11 @@ WriteResult WriteReportFile(const QString& name, const std::string& bytes) {
     return done == bytes.size() && closed ? WriteResult::kWritten : WriteResult::kShortWrite;
 }
 
+// The standard error box: error icon, OK, the program's name as its title.
+void ShowErrorBox(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, QString::fromLatin1(kProgramName), text);
+}
+
 QFileDialog* MakeFileDialog(QWidget* parent, const char* title, QFileDialog::FileMode mode) {
     auto* dialog = new QFileDialog(parent, QString::fromLatin1(title));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -201,8 +207,9 @@ TForm1::TForm1(const AnalysisOptions& options) : options_(options) {
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     // The save dialog lets a name that does not exist yet through ("report1" must give
-    // report1.txt); the folder must exist, and the report never overwrites the name chosen but
-    // that name with ".txt" appended, so there is nothing to confirm.
+    // report1.txt), and asks nothing before an existing one: the report never goes to the name
+    // chosen but to that name with ".txt" appended. Qt's dialog does not check that the folder
+    // exists; a name in a missing folder ends in the "Cannot create file" box.
     SaveDialog1 = MakeFileDialog(this, "Save network topology results", QFileDialog::AnyFile);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
@@ -236,21 +243,29 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button1Click() {
-    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty()) {
-        const QString name = SaveDialog1->selectedFiles().constFirst() + QStringLiteral(".txt");
-        switch (WriteReportFile(name, ReportFileBytes(report_))) {
-            case WriteResult::kWritten:
-                break;
-            case WriteResult::kCannotCreate:
-                QMessageBox::critical(
-                    this, QString::fromLatin1(kProgramName),
-                    QStringLiteral("Cannot create file ") + name + QStringLiteral("."));
-                return;
-            case WriteResult::kShortWrite:
-                QMessageBox::critical(this, QString::fromLatin1(kProgramName),
-                                      QStringLiteral("Stream write error."));
-                return;
+    try {
+        if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty()) {
+            const QString name = SaveDialog1->selectedFiles().constFirst() + QStringLiteral(".txt");
+            switch (WriteReportFile(name, ReportFileBytes(report_))) {
+                case WriteResult::kWritten:
+                    break;
+                case WriteResult::kCannotCreate:
+                    ShowErrorBox(
+                        this, QStringLiteral("Cannot create file ") + name + QStringLiteral("."));
+                    return;
+                case WriteResult::kShortWrite:
+                    ShowErrorBox(this, QStringLiteral("Stream write error."));
+                    return;
+            }
         }
+    } catch (const std::bad_alloc&) {
+        // A failure that escapes the command (memory for the file's bytes, mostly) gets the
+        // error box too, and the window stays as after a failed write.
+        ShowErrorBox(this, QStringLiteral("Out of memory."));
+        return;
+    } catch (const std::exception& failure) {
+        ShowErrorBox(this, QString::fromLocal8Bit(failure.what()));
+        return;
     }
     RequestProgramEnd();
 }

@@ -380,6 +380,8 @@ TEST_F(WindowSave, FailuresShowTheErrorBoxAndTheWindowStays) {
     const Case cases[] = {
         {"a folder of that name", dir.path() / "folder",
          "Cannot create file " + full_name("folder.txt") + "."},
+        {"a folder that does not exist", dir.path() / "nowhere" / "report",
+         "Cannot create file " + full_name("nowhere/report.txt") + "."},
         {"a link into a missing folder", dir.path() / "dangling",
          "Cannot create file " + full_name("dangling.txt") + "."},
         {"a full disk", dir.path() / "full", QStringLiteral("Stream write error.")},
