@@ -15,24 +15,26 @@ ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_coun
     results.PathCounts.assign(static_cast<std::size_t>(n) + 1, 0);
 
     // Step 1: the sources in batches of 64 consecutive numbers, handed out one at a time so
-    // that the workers stay busy whatever the batches cost. Each worker adds into its own
-    // integer tallies; a batch writes only its own sources' distance sums.
+    // that the workers stay busy whatever the batches cost. Each worker adds the inner-node
+    // counts into its own integer tallies; a batch writes only its own sources' entries of the
+    // distance sums and reached counts.
     const std::int32_t batch_count = (n + kSourcesPerBatch - 1) / kSourcesPerBatch;
     const unsigned requested = thread_count == 0 ? DefaultThreadCount() : thread_count;
     const unsigned workers =
         std::max(1u, std::min(requested, static_cast<unsigned>(std::max(batch_count, 1))));
-    std::vector<SearchTallies> tallies(workers);
+    std::vector<std::vector<std::int64_t>> inner_counts(workers);
+    std::vector<std::int64_t> reached_counts(static_cast<std::size_t>(n) + 1, 0);
     std::atomic<std::int32_t> next_batch{0};
 
     RunWorkers(workers, [&](unsigned worker) {
         try {
             SourceBatchSearch search(matrix);
-            SearchTallies& mine = tallies[worker];
-            mine.path_counts.assign(static_cast<std::size_t>(n) + 1, 0);
+            std::vector<std::int64_t>& mine = inner_counts[worker];
+            mine.assign(static_cast<std::size_t>(n) + 1, 0);
             for (std::int32_t batch = next_batch++; batch < batch_count; batch = next_batch++) {
                 const std::int32_t first = 1 + batch * kSourcesPerBatch;
                 search.Run(first, std::min(kSourcesPerBatch, n - first + 1), results.DistanceSums,
-                           mine);
+                           reached_counts, mine);
             }
         } catch (...) {
             next_batch = batch_count;  // the others stop after their current batch
@@ -41,14 +43,17 @@ ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_coun
     });
 
     // Step 2: merge. Integer sums, so the order of the workers and of their batches cannot
-    // change a digit.
-    std::int64_t connected_pairs = 0;
-    for (const SearchTallies& mine : tallies) {
-        connected_pairs += mine.connected_pairs;
-        for (std::size_t v = 1; v < mine.path_counts.size(); ++v) {
-            results.PathCounts[v] += mine.path_counts[v];
-        }
+    // change a digit. A node is an end of one found path for every other node of its piece of
+    // the network (the nodes it reaches), and an inner node of the paths the search counted.
+    std::int64_t connected_pairs_twice = 0;
+    for (std::int32_t v = 1; v <= n; ++v) {
+        results.PathCounts[v] = reached_counts[v] - 1;
+        connected_pairs_twice += reached_counts[v] - 1;
     }
+    for (const std::vector<std::int64_t>& mine : inner_counts) {
+        for (std::size_t v = 1; v < mine.size(); ++v) results.PathCounts[v] += mine[v];
+    }
+    const std::int64_t connected_pairs = connected_pairs_twice / 2;
 
     // Step 3: ConnectedPairCount = N(N - 1) / 2 - UnreachablePairCount, the division and the
     // subtraction in extended. The product is formed in 64 bits (a 32-bit one wraps from 46,342

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "network/adjacency_matrix.hpp"
@@ -16,12 +17,6 @@ namespace lumova {
 
 inline constexpr std::int32_t kSourcesPerBatch = 64;
 
-// What one worker adds up over the batches it searches.
-struct SearchTallies {
-    std::vector<std::int64_t> path_counts;  // 1-based, as PathCounts
-    std::int64_t connected_pairs = 0;       // reached pairs (source, target) with target > source
-};
-
 // The working memory of one worker, sized once for the network and left clean by every batch,
 // so that a batch costs what its searches touch, not the size of the network.
 class SourceBatchSearch {
@@ -29,13 +24,14 @@ class SourceBatchSearch {
     explicit SourceBatchSearch(const AdjacencyMatrix& matrix);
 
     // Searches from the sources first_source .. first_source + source_count - 1 (1 to 64 of
-    // them). For each source s and each node v it reaches, the found path of the pair is the
-    // chain from the higher-numbered end to s that steps each time to the highest-numbered
-    // neighbour one hop nearer to s; for every pair (s, t) with t > s, each node on that chain,
-    // both ends included, gains 1 in `tallies.path_counts`. Stores the sum of the hop
-    // distances from s to every node it reaches in distance_sums[s].
+    // them). For each source s it stores the sum of the hop distances from s to every node it
+    // reaches in distance_sums[s], and the number of nodes it reaches, itself included, in
+    // reached_counts[s]. For each pair (s, t) with t > s that is connected, the found path runs
+    // from t to s stepping each time to the highest-numbered neighbour one hop nearer to s;
+    // every inner node of that path gains 1 in inner_counts (1-based).
     void Run(std::int32_t first_source, std::int32_t source_count,
-             std::span<std::int64_t> distance_sums, SearchTallies& tallies);
+             std::span<std::int64_t> distance_sums, std::span<std::int64_t> reached_counts,
+             std::vector<std::int64_t>& inner_counts);
 
   private:
     struct NodeBits {
@@ -45,14 +41,24 @@ class SourceBatchSearch {
 
     void SearchForward(std::int32_t first_source, std::int32_t source_count);
     void CountBackward(std::int32_t first_source, std::int32_t source_count,
-                       std::span<std::int64_t> distance_sums, SearchTallies& tallies);
+                       std::span<std::int64_t> distance_sums,
+                       std::span<std::int64_t> reached_counts,
+                       std::vector<std::int64_t>& inner_counts);
+
+    static constexpr int kMaxSlices = 33;
+    // How much more a link costs top down than bottom up (measured, see the benchmark).
+    static constexpr std::int64_t kTopDownCost = 4;
 
     const AdjacencyMatrix& matrix_;
     std::vector<NodeBits> bits_;              // 1-based
     std::vector<std::uint64_t> level_above_;  // 1-based: the masks of the level being passed to
-    // Found paths ending below each (node, source) that still have to be passed up the tree:
-    // entry node * 64 + bit.
-    std::vector<std::int32_t> pending_;
+    // The paths that end below each (node, source) and have still to be passed up the tree,
+    // bit-sliced: slice k of node v is pending_[k * (N + 1) + v], bit b of it is bit k of the
+    // count for source first + b. Slices pending_top_[v] and up of v are 0.
+    std::vector<std::uint8_t> pending_top_;
+    std::vector<std::uint64_t> pending_;
+    // The parents found for one node: at most one per source.
+    std::pair<std::int32_t, std::uint64_t> parents_[kSourcesPerBatch + 1];
     // The levels of the search, in order: level d is entries level_start_[d] ..
     // level_start_[d + 1] - 1, each a node and the sources that reach it at distance d.
     std::vector<std::int32_t> level_nodes_;
