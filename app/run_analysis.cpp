@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/arithmetic_environment.hpp"
+#include "centrality/betweenness_centrality.hpp"
+#include "centrality/closeness_centrality.hpp"
 #include "centrality/degree_centrality.hpp"
 #include "degree/binomial_fit.hpp"
 #include "degree/degree_classes.hpp"
@@ -47,7 +49,6 @@ std::string Describe(const ArithmeticFailure& failure, const char* stage) {
 
 RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& report,
                        const AnalysisOptions& options) {
-    (void)options;
     SetUpArithmeticEnvironment();
     StageTracker tracker;
     RunOutcome outcome;
@@ -100,6 +101,13 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         tracker.Enter("the degree centrality");
         std::vector<std::int32_t> rank_order;
         ReportDegreeCentrality(centrality_values, rank_order, nodes, report);
+
+        tracker.Enter("the closeness centrality");
+        const ShortestPathResults shortest_paths = ReportClosenessCentrality(
+            matrix, options.thread_count, centrality_values, rank_order, nodes, report);
+
+        tracker.Enter("the betweenness centrality");
+        ReportBetweennessCentrality(shortest_paths, centrality_values, rank_order, nodes, report);
 
         tracker.Enter("the end of the run");
     } catch (const FileReadFailure& failure) {
