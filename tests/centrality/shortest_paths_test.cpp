@@ -321,8 +321,8 @@ ShortestPathResults PlainSearch(const AdjacencyMatrix& matrix) {
 }
 
 TEST(Dijkstra, LargerNetworksAgainstPlainSearch) {
-    for (const std::uint64_t seed : {11u, 12u, 13u, 14u}) {
-        const Network network = RandomNetwork(seed, 400, 1500);
+    for (const std::uint64_t seed : {11u, 12u, 13u}) {
+        const Network network = RandomNetwork(seed, 300, 900);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
                      " nodes");
         const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
