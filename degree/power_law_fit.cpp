@@ -33,10 +33,35 @@ long double LogRatio(std::int32_t degree, std::int32_t xmin) {
     return std::log(quotient);
 }
 
-// The distance of the tail from run `first` on: the steps of one candidate.
-float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t tail_count) {
+// The largest |M - E| over a run whose model CDF is the float `model` and whose empirical CDF
+// takes the float values of (k - 1) / n for k - 1 = position .. position + count - 1. The
+// empirical values grow with k (both roundings keep order) and |M - E| is convex in E, so the
+// largest difference is at the run's first or last entry; rounding the differences to 80 bits
+// keeps that order too.
+long double RunDistance(long double model, std::int64_t position, std::int32_t count,
+                        long double n) {
+    const auto empirical = [n](std::int64_t k_minus_1) {
+        return static_cast<long double>(
+            static_cast<float>(static_cast<long double>(k_minus_1) / n));
+    };
+    const long double first = std::fabs(model - empirical(position));
+    const long double last = std::fabs(model - empirical(position + count - 1));
+    return first > last ? first : last;
+}
+
+// Scratch lists of one candidate, kept between candidates to spare the allocations.
+struct CandidateWork {
+    std::vector<long double> log_ratios;  // ln(x / xmin) of each run of the tail
+    std::vector<long double> estimates;   // each run's distance from a quick model CDF
+};
+
+// CandidateD of the tail from run `first` on (steps 4.2 to 4.4).
+float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t tail_count,
+                        CandidateWork& work) {
     const std::int32_t xmin = runs.values[first];
     const std::size_t run_count = runs.values.size();
+    work.log_ratios.assign(run_count, 0.0L);
+    work.estimates.assign(run_count, 0.0L);
 
     // Step 4.2: S term by term in ascending list order, one addition per entry, since adding
     // t r times rounds differently from adding r t; equal degrees share the logarithm. The
@@ -44,34 +69,54 @@ float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t 
     long double log_sum = 0.0L;
     for (std::size_t g = first + 1; g < run_count; ++g) {
         const long double term = LogRatio(runs.values[g], xmin);
+        work.log_ratios[g] = term;
         for (std::int32_t r = 0; r < runs.counts[g]; ++r) log_sum += term;
     }
     const long double n = tail_count;
     const long double exponent = n / log_sum;
 
-    // Steps 4.3 and 4.4. Within a run the model CDF M is one value and the empirical CDF E_k
-    // grows with k (k - 1 over n, rounded to 80 and then 32 bits: both roundings keep order),
-    // so |M - E_k|, convex in E_k, is largest at the run's first or last entry; rounding the
-    // differences keeps that order too. The running maximum of the steps, narrowed to a float
-    // at each rise, always ends as the float of the largest difference it meets, in whatever
-    // order: a later, larger difference rounds to at least the stored float, and one that
-    // rises above the stored float without exceeding the largest rounds to the same float.
-    // So the first and last entry of each run give the very CandidateD that all entries give.
-    float distance = -1e20F;
-    auto consider = [&distance](float model, std::int64_t k_minus_1, long double n_entries) {
-        const float empirical = static_cast<float>(static_cast<long double>(k_minus_1) / n_entries);
-        const long double difference =
-            std::fabs(static_cast<long double>(model) - static_cast<long double>(empirical));
-        if (difference > static_cast<long double>(distance))
-            distance = static_cast<float>(difference);
-    };
-    std::int64_t position = 0;  // entries of the tail before this run
+    // Steps 4.3 and 4.4. The running maximum of the steps, narrowed to a float at each rise,
+    // always ends as the float of the largest difference it meets, in whatever order it meets
+    // them: a later, larger difference rounds to at least the stored float, and one that rises
+    // above the stored float without exceeding the largest rounds to the same float. So it is
+    // enough to meet the largest difference, and the runs that cannot hold it may be skipped.
+    //
+    // The exact model CDF needs powl, which costs some 700 ns, for each run of each candidate;
+    // so a run's distance is first estimated from 1 - exp(-exponent ln(x / xmin)) in double.
+    // The estimate is within `slack` of the distance the steps give: narrowing M to a float
+    // moves it by at most 2^-25; the double exponential, the 80-bit product and logarithm and
+    // the last-place error of powl stay below 2^-50 (the power times its exponent is at most
+    // 1/e); and ln(x / xmin) against -ln(xmin / x), the quotients rounded apart, differs by at
+    // most 2^-63, which the exponent multiplies. Each term is taken several times over. Only
+    // the runs whose estimate comes within twice the slack of the largest estimate can hold
+    // the largest distance, and only those get the exact model value.
+    const long double slack = 0x1p-25L + 0x1p-48L + exponent * 0x1p-60L;
+    std::int64_t position = 0;  // entries of the tail before run g
+    long double largest_estimate = -1.0L;
     for (std::size_t g = first; g < run_count; ++g) {
-        const long double base =
-            static_cast<long double>(xmin) / static_cast<long double>(runs.values[g]);
-        const float model = static_cast<float>(1.0L - std::pow(base, exponent));
-        consider(model, position, n);
-        if (runs.counts[g] > 1) consider(model, position + runs.counts[g] - 1, n);
+        const double power = std::exp(-static_cast<double>(exponent * work.log_ratios[g]));
+        const long double estimate =
+            RunDistance(1.0L - static_cast<long double>(power), position, runs.counts[g], n);
+        work.estimates[g] = estimate;
+        if (estimate > largest_estimate) largest_estimate = estimate;
+        position += runs.counts[g];
+    }
+    const long double threshold = largest_estimate - 2.0L * slack;
+
+    float distance = -1e20F;
+    position = 0;
+    for (std::size_t g = first; g < run_count; ++g) {
+        // A NaN estimate is never skipped.
+        if (!(work.estimates[g] < threshold)) {
+            const long double base =
+                static_cast<long double>(xmin) / static_cast<long double>(runs.values[g]);
+            const float model = static_cast<float>(1.0L - std::pow(base, exponent));
+            const long double difference =
+                RunDistance(static_cast<long double>(model), position, runs.counts[g], n);
+            if (difference > static_cast<long double>(distance)) {
+                distance = static_cast<float>(difference);
+            }
+        }
         position += runs.counts[g];
     }
     return distance;
@@ -91,8 +136,9 @@ PowerLawFit FitPowerLaw(const std::vector<std::int32_t>& sorted_degrees) {
     // Steps 3 and 4: candidate c's tail is runs c..u (1-based), in ascending order.
     fit.CandidateD.assign(1, 0.0F);
     std::int32_t tail_count = static_cast<std::int32_t>(sorted_degrees.size()) - 1;
+    CandidateWork work;
     for (std::size_t c = 0; c + 1 < u; ++c) {
-        fit.CandidateD.push_back(CandidateDistance(runs, c, tail_count));
+        fit.CandidateD.push_back(CandidateDistance(runs, c, tail_count, work));
         tail_count -= runs.counts[c];
     }
 
