@@ -1,0 +1,401 @@
+#include "tests/reference/literal_analysis.hpp"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include "app/arithmetic_environment.hpp"
+#include "app/number_format.hpp"
+#include "network/adjacency_matrix.hpp"
+#include "tests/centrality/defined_scan.hpp"
+
+namespace lumova::testing {
+namespace {
+
+struct Fault {};
+
+// Appends a line unless a fault flag is raised, as the run does.
+struct Lines {
+    std::vector<std::string> text;
+    void Add(const std::string& line = {}) {
+        if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0) throw Fault{};
+        text.push_back(line);
+    }
+};
+
+struct Record {
+    std::string a, b, third;
+};
+
+std::string TrimmedField(const std::string& s) {
+    std::size_t i = 0, j = s.size();
+    while (i < j && static_cast<unsigned char>(s[i]) <= 0x20) ++i;
+    while (j > i && static_cast<unsigned char>(s[j - 1]) <= 0x20) --j;
+    return s.substr(i, j - i);
+}
+
+std::vector<Record> ReadRecords(const std::string& bytes) {
+    std::vector<Record> records(1);
+    std::size_t pos = 0;
+    while (pos < bytes.size() && bytes[pos] != '\x1A') {
+        std::string text;
+        while (pos < bytes.size() && bytes[pos] != '\n') {
+            if (bytes[pos] != '\r') text += bytes[pos];
+            ++pos;
+        }
+        if (pos < bytes.size()) ++pos;  // the LF
+        // Splitting with 1-based positions, as defined.
+        const std::size_t p = text.find(',') == std::string::npos ? 0 : text.find(',') + 1;
+        Record r;
+        r.a = p <= 1 ? "" : text.substr(0, p - 1);
+        const std::string rest = p == 0 ? text : text.substr(p);
+        const std::size_t q = rest.find(',') == std::string::npos ? 0 : rest.find(',') + 1;
+        r.b = q <= 1 ? "" : rest.substr(0, q - 1);
+        r.third = q == 0 ? rest : rest.substr(q);
+        records.push_back({TrimmedField(r.a), TrimmedField(r.b), TrimmedField(r.third)});
+    }
+    return records;
+}
+
+bool Same(const std::string& x, const std::string& y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        char c = x[i], d = y[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 32);
+        if (c != d) return false;
+    }
+    return true;
+}
+
+void SelectionRank(std::vector<long double>& values, std::vector<int>& order, int n) {
+    order.assign(n + 1, 0);
+    for (int r = 1; r <= n; ++r) order[r] = r;
+    for (int i = 1; i <= n - 1; ++i) {
+        int m = i;
+        for (int k = i + 1; k <= n; ++k)
+            if (values[k] > values[m]) m = k;
+        std::swap(order[i], order[m]);
+        const double temp = static_cast<double>(values[i]);
+        values[i] = values[m];
+        values[m] = temp;
+    }
+}
+
+void Block(Lines& out, const std::string& lead, std::vector<long double>& values,
+           const std::vector<std::string>& names, int n) {
+    std::vector<int> order;
+    SelectionRank(values, order, n);
+    for (int r = 1; r <= n; ++r) {
+        out.Add(FormatInteger(r) + "     " + names[order[r]] + "     " + FormatReal(values[r]));
+    }
+    out.Add();
+    out.Add(lead + names[order[1]] + " and " + names[order[2]] +
+            ", etc., are the most crucial nodes in the network.");
+    out.Add("And " + names[order[n]] + " and " + names[order[n - 1]] +
+            ", etc., are the most trivial nodes in the network.");
+    out.Add();
+}
+
+void Analyse(const std::string& bytes, Lines& out) {
+    const std::vector<Record> records = ReadRecords(bytes);
+    const int links = static_cast<int>(records.size()) - 1;
+
+    // Node table by linear scan.
+    std::vector<std::string> names(2);
+    names[1] = links >= 1 ? records[1].a : "";
+    int n = 1;
+    auto find = [&](const std::string& name) {
+        for (int i = 1; i <= n; ++i)
+            if (Same(names[i], name)) return i;
+        return 0;
+    };
+    for (int i = 1; i <= links; ++i) {
+        for (const std::string* name : {&records[i].a, &records[i].b}) {
+            if (find(*name) == 0) {
+                names.push_back(*name);
+                ++n;
+            }
+        }
+    }
+    out.Add();
+    out.Add("I. Global properties of network");
+    out.Add();
+    out.Add("Total number of nodes=" + FormatInteger(n));
+    out.Add("Total number of links=" + FormatInteger(links));
+    out.Add();
+
+    std::vector<std::vector<int>> adjacency(n + 1, std::vector<int>(n + 1, 0));
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    for (int i = 1; i <= links; ++i) {
+        const int a = find(records[i].a), b = find(records[i].b);
+        adjacency[a][b] = adjacency[b][a] = 1;
+        pairs.emplace_back(a, b);
+    }
+
+    // Section I.
+    std::vector<int> degrees(n + 1, 0);
+    std::vector<long double> centrality(n + 1, 0.0L);
+    long double degree_sum = 0.0L;
+    for (int j = 1; j <= n; ++j) {
+        for (int k = 1; k <= n; ++k)
+            if (std::abs(adjacency[j][k]) == 1) ++degrees[j];
+        degree_sum += degrees[j];
+        centrality[j] = degrees[j];
+    }
+    out.Add("Clustering coefficient of network: " + FormatReal(degree_sum / n));
+    out.Add("Mean link density of network: " + FormatReal(static_cast<long double>(links) / n));
+    const int twice_links = 2 * links;
+    const int ordered_pairs = n * n - n;
+    out.Add("Connectance of network: " + FormatReal(static_cast<long double>(twice_links) /
+                                                    static_cast<long double>(ordered_pairs)));
+    out.Add();
+
+    // Degree classes: bubble passes, sums, bounds.
+    std::vector<int> sorted = degrees;
+    for (int pass = 0; pass < n; ++pass)
+        for (int i = 1; i <= n - 1; ++i)
+            if (sorted[i + 1] > sorted[i]) std::swap(sorted[i], sorted[i + 1]);
+    long double sum2 = 0.0L, pair_sum = 0.0L;
+    for (int j = 1; j <= n; ++j) {
+        sum2 += sorted[j];
+        pair_sum += sorted[j] * (sorted[j] - 1);
+    }
+    const int class_count = 10;
+    std::vector<int> frequencies(class_count + 1, 0);
+    const int range = sorted[1] - sorted[n];
+    const long double width = static_cast<long double>(range) / class_count;
+    const long double s = sorted[n];
+    for (int i = 1; i <= class_count; ++i) {
+        const long double lower_product = (i - 1) * width;
+        const long double lower = lower_product + s;
+        const long double upper_product = i * width;
+        const long double upper = upper_product + s;
+        for (int j = 1; j <= n; ++j)
+            if (lower <= sorted[j] && sorted[j] < upper) ++frequencies[i];
+    }
+    int m = 0;
+    std::vector<float> occupied(1, 0.0F);
+    for (int i = 1; i <= class_count; ++i) {
+        if (frequencies[i] != 0) {
+            ++m;
+            occupied.push_back(static_cast<float>(frequencies[i]));
+        }
+    }
+
+    // Dispersion indices.
+    out.Add("II. Network properties and network type detection");
+    out.Add();
+    long double acc = 0.0L;
+    for (int i = 1; i <= n; ++i) acc += sorted[i];
+    const long double mu = acc / n;
+    long double squares = 0.0L;
+    for (int i = 1; i <= n; ++i) {
+        const long double d = sorted[i] - mu;
+        squares += d * d;
+    }
+    const long double v = squares / (n - 1);
+    const long double root = std::sqrt(v);
+    const long double product = root * (n - 2);
+    out.Add("Skewness of degree distribution: " + FormatReal(n / product));
+    out.Add();
+    const long double top = n * pair_sum;
+    const long double bottom = (sum2 - 1) * sum2;
+    const long double aggregation = top / bottom;
+    out.Add("Aggregation index of network: " + FormatReal(aggregation));
+    out.Add(aggregation > 1 ? "It is likely a complex network." : "It is likely a random network.");
+    out.Add();
+    const long double h = v / mu;
+    out.Add("Variation coefficient H of network: " + FormatReal(h));
+    out.Add("Entropy E of network: " + FormatReal(v - mu));
+    out.Add(h > 1 ? "It is likely a complex network." : "It is likely a random network.");
+    out.Add();
+
+    const long double critical = 20.09L;
+    auto chi_square = [&](long double p0, const std::vector<float>& b) {
+        long double x = 0.0L;
+        for (int j = 0; j <= m - 1; ++j) {
+            const long double p = j == 0 ? p0 : static_cast<long double>(b[j]);
+            const long double e = n * p;
+            const long double divisor = p == 0 ? static_cast<long double>(occupied[j + 1]) : e;
+            const long double d = e - static_cast<long double>(occupied[j + 1]);
+            x += d * d / divisor;
+        }
+        return x;
+    };
+
+    // Binomial.
+    long double successes = 0.0L;
+    for (int j = 1; j <= m; ++j) successes += (j - 1) * static_cast<long double>(occupied[j]);
+    const int trials_nodes = (m - 1) * n;
+    const long double p = successes / static_cast<long double>(trials_nodes);
+    const long double q = 1 - p;
+    long double p0 = 1.0L, base = q;
+    for (int e = m - 1; e > 0; e >>= 1) {
+        if (e & 1) p0 = p0 * base;
+        base = base * base;
+    }
+    std::vector<float> b(m + 1, 0.0F);
+    for (int j = 1; j <= m - 1; ++j) {
+        const long double prev = j == 1 ? p0 : static_cast<long double>(b[j - 1]);
+        const long double num = (m - j) * p * prev;
+        const long double den = j * q;
+        b[j] = static_cast<float>(num / den);
+    }
+    long double x = chi_square(p0, b);
+    out.Add("Binomial distribution Chi-square:=" + FormatReal(x));
+    out.Add("Binomial p:=" + FormatReal(p));
+    if (x <= critical) {
+        out.Add("Node degrees are binomially distributed. ");
+        out.Add("It is likely a random network. ");
+    } else {
+        out.Add("It is likely not a random network.");
+    }
+    out.Add();
+
+    // Poisson.
+    p0 = std::exp(-mu);
+    for (int j = 1; j <= m - 1; ++j) {
+        const long double prev = j == 1 ? p0 : static_cast<long double>(b[j - 1]);
+        const long double rate = mu / j;
+        b[j] = static_cast<float>(rate * prev);
+    }
+    x = chi_square(p0, b);
+    out.Add("Poisson distribution Chi-square:=" + FormatReal(x));
+    out.Add("Poisson distribution \xA6\xCB:=" + FormatReal(mu));
+    if (x <= critical) {
+        out.Add("Node degrees are Poisson distributed. ");
+        out.Add("It is likely a random network.");
+    } else {
+        out.Add("It is likely not a random network.");
+    }
+    out.Add();
+
+    // Exponential.
+    x = 0.0L;
+    for (int j = 1; j <= class_count; ++j) {
+        if (frequencies[j] == 0) continue;
+        const long double half = s + width / 2;
+        const long double aj = half + (j - 1) * width;
+        const long double bj = half + j * width;
+        const long double e = n * (std::exp(-aj / mu) - std::exp(-bj / mu));
+        const long double d = frequencies[j] - e;
+        x += d * d / e;
+    }
+    out.Add("Exponential distribution Chi-square:=" + FormatReal(x));
+    out.Add("Exponential distribution \xA6\xCB(Exponential distri.: F(x)=1-e^(-\xA6\xCBx), "
+            "x\xA1\xDD" "0; x: node degree):=" + FormatReal(1 / mu));
+    out.Add(x <= critical ? "Node degrees are exponentially distributed."
+                          : "Node degrees are not exponentially distributed.");
+    out.Add();
+
+    // Power law, every entry of every candidate.
+    std::vector<int> distinct(2, sorted[1]);
+    int u = 1;
+    for (int i = 2; i <= n; ++i) {
+        bool seen = false;
+        for (int k = 1; k <= u; ++k) seen = seen || distinct[k] == sorted[i];
+        if (!seen) {
+            distinct.push_back(sorted[i]);
+            ++u;
+        }
+    }
+    std::vector<int> candidates(u + 1, 0);
+    for (int k = 1; k <= u; ++k) candidates[k] = distinct[u - k + 1];
+    std::vector<int> tail(n + 1, 0);
+    for (int k = 1; k <= n; ++k) tail[k] = sorted[n - k + 1];
+    int tail_count = n;
+    std::vector<float> candidate_d(u + 1, 0.0F);
+    for (int c = 1; c <= u - 1; ++c) {
+        const int xmin = candidates[c];
+        int kept = 0;
+        for (int k = 1; k <= tail_count; ++k)
+            if (tail[k] >= xmin) tail[++kept] = tail[k];
+        tail_count = kept;
+        long double log_sum = 0.0L;
+        for (int k = 1; k <= tail_count; ++k)
+            log_sum += std::log(static_cast<long double>(tail[k]) / xmin);
+        const long double exponent = tail_count / log_sum;
+        std::vector<float> empirical(tail_count + 1), model(tail_count + 1);
+        for (int k = 1; k <= tail_count; ++k) {
+            empirical[k] = static_cast<float>(static_cast<long double>(k - 1) / tail_count);
+            const long double quotient = static_cast<long double>(xmin) / tail[k];
+            model[k] = static_cast<float>(1 - std::pow(quotient, exponent));
+        }
+        candidate_d[c] = static_cast<float>(-1e20L);
+        for (int k = 1; k <= tail_count; ++k) {
+            const long double diff = std::fabs(static_cast<long double>(model[k]) -
+                                               static_cast<long double>(empirical[k]));
+            if (diff > candidate_d[c]) candidate_d[c] = static_cast<float>(diff);
+        }
+    }
+    long double d_min = 1e20L;
+    for (int c = 1; c <= u - 1; ++c)
+        if (d_min > candidate_d[c]) d_min = candidate_d[c];
+    int xmin = 0;
+    for (int c = 1; c <= u - 1; ++c) {
+        if (!(candidate_d[c] > d_min)) {
+            xmin = candidates[c];
+            break;
+        }
+    }
+    int tail_n = 0;
+    long double log_sum = 0.0L;
+    for (int k = 1; k <= n; ++k) {
+        if (sorted[k] >= xmin) {
+            ++tail_n;
+            log_sum += std::log(static_cast<long double>(sorted[k]) / xmin);
+        }
+    }
+    const long double alpha = tail_n / log_sum + 1;
+    out.Add("Power law distribution Kolmogorov-Smirnov goodness-of-fit statistic D:=" +
+            FormatReal(d_min));
+    if (d_min < 1.63L / std::sqrt(static_cast<long double>(tail_n))) {
+        out.Add("Node degrees are power-law distributed (Power law distri.: p(x)=x^(-\xA6\xC1), "
+                "x\xA1\xDDxmin; x: node degree), thus it is a scale-free complex network.");
+    }
+    out.Add("Power law \xA6\xC1:=" + FormatReal(alpha));
+    out.Add("Power law xmin:=" + FormatReal(xmin));
+    out.Add();
+
+    // Section III.
+    out.Add("III. Node centralities");
+    out.Add();
+    out.Add("Degree centrality");
+    out.Add();
+    out.Add("Rank     Node     Degree centrality");
+    Block(out, "In terms of degree centrality, ", centrality, names, n);
+
+    out.Add("Closeness centrality");
+    out.Add();
+    out.Add("Rank     Node     Closeness centrality");
+    const DefinedScanResults scan = DefinedScan(AdjacencyFromPairs(n, pairs));
+    for (int j = 1; j <= n; ++j) {
+        long double sum = 0.0L;
+        for (int k = 1; k <= n; ++k) sum += scan.DistanceMatrix[j][k];
+        centrality[j] = 1 / sum;
+    }
+    Block(out, "In terms of closeness centrality, ", centrality, names, n);
+
+    out.Add("Betweenness centrality");
+    out.Add();
+    out.Add("Rank     Node     Betweenness centrality");
+    for (int j = 1; j <= n; ++j) centrality[j] = scan.PathCounts[j] / scan.ConnectedPairCount;
+    Block(out, "In terms of betweeness centrality, ", centrality, names, n);
+}
+
+}  // namespace
+
+std::vector<std::string> LiteralAnalysisLines(const std::string& file_bytes) {
+    SetUpArithmeticEnvironment();
+    Lines out;
+    try {
+        Analyse(file_bytes, out);
+    } catch (const Fault&) {
+    }
+    SetUpArithmeticEnvironment();
+    return out.text;
+}
+
+}  // namespace lumova::testing
