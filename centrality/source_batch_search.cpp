@@ -1,8 +1,6 @@
 #include "centrality/source_batch_search.hpp"
 
-#include <algorithm>
 #include <bit>
-#include <iterator>
 
 namespace lumova {
 namespace {
@@ -37,14 +35,15 @@ class BitColumnCounts {
         for (std::uint64_t rest = any_; rest != 0; rest &= rest - 1) {
             const int b = std::countr_zero(rest);
             std::int64_t count = 0;
-            for (int k = 0; k < used_; ++k)
+            for (int k = 0; k < used_; ++k) {
                 count |= static_cast<std::int64_t>((slices_[k] >> b) & 1) << k;
+            }
             f(b, count);
         }
     }
 
   private:
-    std::uint64_t slices_[64] = {};
+    std::uint64_t slices_[32] = {};  // a count is below 2^31: one word a node at most
     std::uint64_t any_ = 0;
     int used_ = 0;
 };
@@ -56,8 +55,8 @@ SourceBatchSearch::SourceBatchSearch(const AdjacencyMatrix& matrix)
       bits_(static_cast<std::size_t>(matrix.NodeCount()) + 1),
       level_above_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
       pending_top_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
-      // A count is below the number of nodes; one slice more absorbs the carries of a sum
-      // without any test.
+      // Every count, and every partial sum of one, is below the number of nodes, so the bits of
+      // N hold it; one slice more is a margin.
       pending_(static_cast<std::size_t>(
                    std::bit_width(static_cast<std::uint32_t>(matrix.NodeCount())) + 1) *
                    (static_cast<std::size_t>(matrix.NodeCount()) + 1),
@@ -102,8 +101,9 @@ void SourceBatchSearch::SearchForward(std::int32_t first_source, std::int32_t so
         const std::size_t begin = level_start_[level];
         const std::size_t end = level_start_[level + 1];
         if (level_links * kTopDownCost > open_links + n) {
-            for (std::size_t e = begin; e < end; ++e)
+            for (std::size_t e = begin; e < end; ++e) {
                 level_above_[level_nodes_[e]] = level_masks_[e];
+            }
             level_links = 0;
             for (std::int32_t w = 1; w <= n; ++w) {
                 NodeBits& node = bits_[w];
@@ -117,8 +117,9 @@ void SourceBatchSearch::SearchForward(std::int32_t first_source, std::int32_t so
                 level_nodes_.push_back(w);
                 level_masks_.push_back(fresh);
                 level_links += static_cast<std::int64_t>(neighbours.size());
-                if (node.seen == all_sources)
+                if (node.seen == all_sources) {
                     open_links -= static_cast<std::int64_t>(neighbours.size());
+                }
             }
             for (std::size_t e = begin; e < end; ++e) level_above_[level_nodes_[e]] = 0;
         } else {

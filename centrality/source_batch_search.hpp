@@ -1,10 +1,10 @@
 #pragma once
 // The search of one batch of up to 64 consecutive sources at once: a breadth-first search over
 // the neighbour lists that carries one bit per source in a machine word per node, so that a
-// node is expanded once per level for every source of the batch that reaches it at that level.
-// Reads the AdjacencyMatrix only; adds the batch's path counts and connected pairs to the
-// tallies of the worker that runs it and stores each source's distance sum. Integer work only:
-// nothing here raises a floating-point flag, so any thread may run it.
+// node is visited once per level for every source of the batch that reaches it at that level.
+// Reads the AdjacencyMatrix only; stores each source's distance sum and reached count and adds
+// the inner-node counts of the batch's found paths to the tallies of the worker that runs it.
+// Integer work only: nothing here raises a floating-point flag, so any thread may run it.
 
 #include <cstdint>
 #include <span>
@@ -45,13 +45,17 @@ class SourceBatchSearch {
                        std::span<std::int64_t> reached_counts,
                        std::vector<std::int64_t>& inner_counts);
 
+    // Slices of a count: the bits of the largest node count, and one more.
     static constexpr int kMaxSlices = 33;
-    // How much more a link costs top down than bottom up (measured, see the benchmark).
+    // How much more a link costs top down than bottom up. Tried 1 to 8 and always-bottom-up on
+    // the benchmark networks: 3 to 8 are equally fast, 1 is a third slower.
     static constexpr std::int64_t kTopDownCost = 4;
 
     const AdjacencyMatrix& matrix_;
-    std::vector<NodeBits> bits_;              // 1-based
-    std::vector<std::uint64_t> level_above_;  // 1-based: the masks of the level being passed to
+    std::vector<NodeBits> bits_;  // 1-based
+    // 1-based: the sources that reach each node of one level, 0 off it - the last level while
+    // the next is built bottom up, the level nearer the sources while counting.
+    std::vector<std::uint64_t> level_above_;
     // The paths that end below each (node, source) and have still to be passed up the tree,
     // bit-sliced: slice k of node v is pending_[k * (N + 1) + v], bit b of it is bit k of the
     // count for source first + b. Slices pending_top_[v] and up of v are 0.
