@@ -2,11 +2,10 @@
 // Dijkstra: the all-pairs shortest-path search behind closeness and betweenness. For every
 // pair of nodes i < j it finds whether j is reachable from i, the hop distance, and one path:
 // from j, step each time to the highest-numbered neighbour one hop nearer to i. It yields each
-// node's sum of distances, the number of found paths on which each node lies (both ends
-// included) and the number of connected pairs. Self-links play no part. Reads the
-// AdjacencyMatrix only. Integer work on worker threads; the one real, ConnectedPairCount, is
-// formed on the calling thread, so this stage raises no fault of its own.
-// Time: one breadth-first search per source, 64 sources a word; memory O(N + links) per worker.
+// node's distance sum, the found paths on which each node lies (ends included) and the
+// connected pairs; self-links play no part. Reads the AdjacencyMatrix only. Integer work on
+// worker threads, the one real formed on the calling thread: it raises no fault of its own.
+// One breadth-first search per source, 64 sources a word; nothing is kept per pair of nodes.
 
 #include <cstdint>
 #include <vector>
