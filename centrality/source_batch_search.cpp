@@ -159,7 +159,7 @@ void SourceBatchSearch::SearchForward(std::int32_t first_source, std::int32_t so
 // of every source's count. Passing a subtree up is then one bitwise addition per parent, not
 // one addition per source, and the low slices that nearly every step touches stay in cache.
 // Built twice, with and without the processor's population count (the baseline x86-64 set has
-// none, and the library routine costs a tenth of the whole search); the loader picks one.
+// none, and the library routine cost some 5-10% of the whole search); the loader picks one.
 __attribute__((target_clones("popcnt", "default"))) void SourceBatchSearch::CountBackward(
     std::int32_t first_source, std::int32_t source_count, std::span<std::int64_t> distance_sums,
     std::span<std::int64_t> reached_counts, std::vector<std::int64_t>& inner_counts) {
