@@ -38,7 +38,7 @@ TEST(SplitLinkLine, Fields) {
         {" a \t,\tb,x", {"a", "b", "x"}},
         {"   ,  ,  ", {"", "", ""}},
         {"Alpha,BETA,x", {"Alpha", "BETA", "x"}},
-        {std::string("\0a\x1F,b\x1A,x", 9), {"a", "b", "x"}},
+        {std::string("\0a\x1F,b\x1A,x", 8), {"a", "b", "x"}},
         {"\x7F" "a\x7F,\xA6\xCB,\x80", {"\x7F" "a\x7F", "\xA6\xCB", "\x80"}},
         {std::string("a\0b,c,x", 7), {std::string("a\0b", 3), "c", "x"}},
     };

@@ -135,7 +135,7 @@ TEST(WholeReport, MalformedFilesMatchTheLiteralSteps) {
         "a,b,x\nb,c,x\nc,d,x\nc,e,x\n\x1A" "e,f,x\n",
         "a,a,x\nb,c,x\nc,d,x\nd,b,x\nd,e,x\n",
         "\xEF\xBB\xBF" "a,b,x\nb,c,x\nc,a,x\nc,d,x\n",
-        std::string("a\0,b,x\nb,c\0d,x\nc\0d,a,x\na,e,x\n", 31),
+        std::string("a\0,b,x\nb,c\0d,x\nc\0d,a,x\na,e,x\n", 29),
         "Alpha,beta,1\nALPHA,gamma,2\nbeta,GAMMA,3\ndelta,alpha,4\n",
         "a,b,x\nb,c,x\nc,a,x\nd,e,x\n",  // a triangle and a separate link
         "1,2\n2,3\n3,1\n",
