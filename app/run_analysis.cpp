@@ -96,8 +96,6 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         tracker.Enter("the power-law fit");
         ReportPowerLawFit(degree_data.SortedDegrees, report);
 
-        // Sections II and III join here, in the run's fixed order.
-
         tracker.Enter("the degree centrality");
         std::vector<std::int32_t> rank_order;
         ReportDegreeCentrality(centrality_values, rank_order, nodes, report);
