@@ -41,6 +41,10 @@ std::vector<std::string> AnalysisLines(const std::string& file_bytes,
     Report report;
     const RunOutcome result = RunAnalysis(dir.Write("network.txt", file_bytes), report, options);
     if (outcome != nullptr) *outcome = result;
+    return LinesAfterReferenceBlock(report);
+}
+
+std::vector<std::string> LinesAfterReferenceBlock(const Report& report) {
     const auto& lines = report.Lines();
     return {lines.begin() + static_cast<std::ptrdiff_t>(ReferenceBlock().size()), lines.end()};
 }

@@ -33,6 +33,9 @@ std::vector<std::string> AnalysisLines(const std::string& file_bytes,
                                        const AnalysisOptions& options = {},
                                        RunOutcome* outcome = nullptr);
 
+// The lines of a report after its reference block.
+std::vector<std::string> LinesAfterReferenceBlock(const Report& report);
+
 // The report-file bytes of the lines after the reference block.
 std::string BodyBytes(const std::vector<std::string>& lines);
 

@@ -24,10 +24,6 @@ const Lines kEmptyRun = {
     "Mean link density of network: 0",
 };
 
-Lines AfterReferenceBlock(const Report& report) {
-    return {report.Lines().begin() + 9, report.Lines().end()};
-}
-
 TEST(RunAnalysis, ReportOpensWithTheReferenceBlock) {
     Report report;
     ASSERT_EQ(report.Lines().size(), 9u);
@@ -43,7 +39,7 @@ TEST(RunAnalysis, ReportOpensWithTheReferenceBlock) {
 TEST(RunAnalysis, NoFileAndEmptyFilesEndAtTheConnectance) {
     Report cancelled;
     const RunOutcome outcome = RunAnalysis(std::nullopt, cancelled);
-    EXPECT_EQ(AfterReferenceBlock(cancelled), kEmptyRun);
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(cancelled), kEmptyRun);
     EXPECT_FALSE(outcome.complete);
     EXPECT_FALSE(outcome.file_unreadable);
     EXPECT_NE(outcome.failure.find("invalid floating-point operation"), std::string::npos);

@@ -21,11 +21,6 @@ NodeTable NodesOfLinks(const std::vector<std::pair<std::string, std::string>>& l
     return BuildNodeTable(table);
 }
 
-Lines AfterReferenceBlock(const Report& report) {
-    return {report.Lines().begin() + static_cast<std::ptrdiff_t>(ReferenceBlock().size()),
-            report.Lines().end()};
-}
-
 TEST(ReportDegreeCentrality, PathOfThreeNodes) {
     // x - y - z
     SetUpArithmeticEnvironment();
@@ -48,7 +43,7 @@ TEST(ReportDegreeCentrality, PathOfThreeNodes) {
         "And z and x, etc., are the most trivial nodes in the network.",
         "",
     };
-    EXPECT_EQ(AfterReferenceBlock(report), expected);
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report), expected);
     EXPECT_EQ(rank_order, (std::vector<std::int32_t>{0, 2, 1, 3}));
 }
 
@@ -70,7 +65,7 @@ TEST(ReportCentralityBlock, RowsShowTheValuesAfterTheExchanges) {
         "And x and z, etc., are the most trivial nodes in the network.",
         "",
     };
-    EXPECT_EQ(AfterReferenceBlock(report), expected);
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report), expected);
 }
 
 TEST(ReportCentralityBlock, NamesAreWrittenAsStored) {
@@ -94,7 +89,7 @@ TEST(ReportCentralityBlock, NamesAreWrittenAsStored) {
         "And  and " + nul_name + ", etc., are the most trivial nodes in the network.",
         "",
     };
-    EXPECT_EQ(AfterReferenceBlock(report), expected);
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report), expected);
 }
 
 TEST(ReportCentralityBlock, PendingFaultEndsTheRunBeforeTheFirstRow) {

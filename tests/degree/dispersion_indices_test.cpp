@@ -8,16 +8,12 @@
 
 #include "app/arithmetic_environment.hpp"
 #include "degree/degree_classes.hpp"
+#include "tests/test_support.hpp"
 
 namespace lumova {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Lines AfterReferenceBlock(const Report& report) {
-    return {report.Lines().begin() + static_cast<std::ptrdiff_t>(ReferenceBlock().size()),
-            report.Lines().end()};
-}
 
 // Runs the stage on degrees given in any order, as the run would after BuildDegreeClasses.
 Lines DispersionLines(const std::vector<std::int32_t>& degrees, long double* mean = nullptr) {
@@ -30,7 +26,7 @@ Lines DispersionLines(const std::vector<std::int32_t>& degrees, long double* mea
         ReportDispersionIndices(static_cast<std::int32_t>(degrees.size()), data.SortedDegrees,
                                 data.DegreeSum, data.DegreePairSum, report);
     if (mean != nullptr) *mean = mu;
-    return AfterReferenceBlock(report);
+    return testing::LinesAfterReferenceBlock(report);
 }
 
 Lines ExpectedLines(const std::string& skewness, const std::string& aggregation,
@@ -111,7 +107,7 @@ TEST(DispersionIndices, ZeroSkewnessDivisorEndsAfterTheHeading) {
         } catch (const ArithmeticFailure& failure) {
             EXPECT_EQ(failure.fault(), ArithmeticFault::kDivisionByZero);
         }
-        EXPECT_EQ(AfterReferenceBlock(report),
+        EXPECT_EQ(testing::LinesAfterReferenceBlock(report),
                   (Lines{"II. Network properties and network type detection", ""}));
     }
 }

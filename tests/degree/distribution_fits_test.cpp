@@ -14,16 +14,12 @@
 #include "degree/exponential_fit.hpp"
 #include "degree/occupied_class_chi_square.hpp"
 #include "degree/poisson_fit.hpp"
+#include "tests/test_support.hpp"
 
 namespace lumova {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-Lines AfterReferenceBlock(const Report& report) {
-    return {report.Lines().begin() + static_cast<std::ptrdiff_t>(ReferenceBlock().size()),
-            report.Lines().end()};
-}
 
 const std::string kLambdaText(kLambda);
 
@@ -40,7 +36,7 @@ TEST(BinomialFit, TypicalRun) {
     Report report;
     ReportBinomialFit(kNodes, 2, kOccupied, report);
     // X = 0.25 plus about 2.2e-16 from B[1] = 0.2 narrowed to 0.20000000298...
-    EXPECT_EQ(AfterReferenceBlock(report),
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report),
               (Lines{"Binomial distribution Chi-square:=0.25", "Binomial p:=0.2",
                      "Node degrees are binomially distributed. ", "It is likely a random network. ",
                      ""}));
@@ -71,7 +67,7 @@ TEST(PoissonFit, TypicalRun) {
     Report report;
     ReportPoissonFit(kNodes, 2, kOccupied, kMean, report);
     EXPECT_EQ(
-        AfterReferenceBlock(report),
+        testing::LinesAfterReferenceBlock(report),
         (Lines{"Poisson distribution Chi-square:=4.15924217160903",
                "Poisson distribution " + kLambdaText + ":=1.6",
                "Node degrees are Poisson distributed. ", "It is likely a random network.", ""}));
@@ -83,7 +79,7 @@ TEST(PoissonFit, ProbabilitiesThatNarrowToZeroRaiseNoFault) {
     Report report;
     ReportPoissonFit(10, 3, {0.0F, 4.0F, 3.0F, 3.0F}, 200.0L, report);
     EXPECT_EQ(PendingArithmeticFault(), ArithmeticFault::kNone);
-    EXPECT_EQ(AfterReferenceBlock(report).at(2), "It is likely not a random network.");
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(2), "It is likely not a random network.");
 }
 
 TEST(OccupiedClassChiSquare, ClassesAgainstTheirObservedCounts) {
@@ -129,7 +125,7 @@ TEST(ExponentialFit, TypicalRun) {
     SetUpArithmeticEnvironment();
     Report report;
     ReportExponentialFit(kNodes, kSorted, 10, 2.0L / 10, kClasses, kMean, report);
-    EXPECT_EQ(AfterReferenceBlock(report),
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report),
               (Lines{"Exponential distribution Chi-square:=29.2425161546198",
                      "Exponential distribution " + kLambdaText +
                          "(Exponential distri.: F(x)=1-e^(-" + kLambdaText +
@@ -145,9 +141,9 @@ TEST(ExponentialFit, EmptyClassesAddNothing) {
     Report report;
     ReportExponentialFit(kNodes, kSorted, 10, 2.0L / 10, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, kMean,
                          report);
-    EXPECT_EQ(AfterReferenceBlock(report).at(0),
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(0),
               "Exponential distribution Chi-square:=4.4821324100278");
-    EXPECT_EQ(AfterReferenceBlock(report).at(2), "Node degrees are exponentially distributed.");
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(2), "Node degrees are exponentially distributed.");
 }
 
 // A statistic equal to the critical 20.09 (the nearest 80-bit value) fits; the next larger
@@ -181,7 +177,7 @@ TEST(ChiSquareVerdicts, CriticalValueFitsTheNextLargerDoesNot) {
         for (const auto& [statistic, verdict] : outcomes) {
             Report report;
             fit.block(statistic, report);
-            const Lines lines = AfterReferenceBlock(report);
+            const Lines lines = testing::LinesAfterReferenceBlock(report);
             ASSERT_EQ(lines.size(), 2 + verdict.size() + 1) << fit.name;
             EXPECT_EQ(Lines(lines.begin() + 2, lines.end() - 1), verdict) << fit.name;
             EXPECT_EQ(lines.back(), "") << fit.name;

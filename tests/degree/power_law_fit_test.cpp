@@ -12,17 +12,13 @@
 
 #include "app/arithmetic_environment.hpp"
 #include "app/number_format.hpp"
+#include "tests/test_support.hpp"
 
 namespace lumova {
 namespace {
 
 using Degrees = std::vector<std::int32_t>;
 using Lines = std::vector<std::string>;
-
-Lines AfterReferenceBlock(const Report& report) {
-    return {report.Lines().begin() + static_cast<std::ptrdiff_t>(ReferenceBlock().size()),
-            report.Lines().end()};
-}
 
 // A 1-based SortedDegrees list from degrees in any order.
 Degrees SortedList(Degrees degrees) {
@@ -142,7 +138,7 @@ TEST_P(PowerLawExamples, CandidatesChoiceAndLines) {
     EXPECT_EQ(fit.TailCount, c.tail_count);
     Report report;
     ReportPowerLawFit(sorted, report);
-    EXPECT_EQ(AfterReferenceBlock(report), c.lines);
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report), c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,11 +206,11 @@ TEST(PowerLawFit, VerdictBoundaryIsStrict) {
         const long double critical = kPowerLawCritical / std::sqrt(static_cast<long double>(n));
         Report at;
         AppendPowerLawBlock(critical, 2.5L, 4, n, at);
-        EXPECT_EQ(AfterReferenceBlock(at).size(), 4u) << n;
+        EXPECT_EQ(testing::LinesAfterReferenceBlock(at).size(), 4u) << n;
         Report below;
         AppendPowerLawBlock(std::nextafter(critical, 0.0L), 2.5L, 4, n, below);
-        ASSERT_EQ(AfterReferenceBlock(below).size(), 5u) << n;
-        EXPECT_EQ(AfterReferenceBlock(below)[1], kVerdict) << n;
+        ASSERT_EQ(testing::LinesAfterReferenceBlock(below).size(), 5u) << n;
+        EXPECT_EQ(testing::LinesAfterReferenceBlock(below)[1], kVerdict) << n;
     }
     EXPECT_EQ(kPowerLawCritical, 1.63L);
 }
