@@ -125,6 +125,20 @@ TEST(WholeReport, ShapesFullOfTiesMatchTheLiteralSteps) {
     }
 }
 
+TEST(WholeReport, RandomBytesMatchTheLiteralSteps) {
+    // Files drawn from the bytes that matter to the reader: separators, both line ends, Ctrl-Z,
+    // blanks and control bytes, letters in both cases, a lead byte of a two-byte character.
+    const char alphabet[] = {'a', 'A', 'b', 'B', 'c', ',', ',', ',', '\n', '\n', '\r', '\x1A',
+                             ' ', '\t', '\0', '\xB0', '\x7F', '\xFF', 'z', 'Z'};
+    std::mt19937 random(99);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        const int size = static_cast<int>(random() % 120);
+        for (int i = 0; i < size; ++i) bytes += alphabet[random() % sizeof(alphabet)];
+        ExpectSameReport(bytes, "random bytes " + std::to_string(round));
+    }
+}
+
 TEST(WholeReport, MalformedFilesMatchTheLiteralSteps) {
     const std::string cases[] = {
         "",
