@@ -2,6 +2,7 @@
 # the whole suite. Both install the missing Debian build packages first.
 FILE ?= examples/karate.txt
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: deps build run test test-asan bench gui screenshot format clean
 
