@@ -10,9 +10,7 @@ namespace {
 // control 11 = 64-bit significand, rounding control 00 = to nearest.
 constexpr unsigned short kX87ControlWord = 0x037F;
 
-void SetX87ControlWord(unsigned short word) {
-    __asm__ volatile("fldcw %0" : : "m"(word));
-}
+void SetX87ControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
 
 }  // namespace
 

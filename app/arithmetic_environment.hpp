@@ -24,12 +24,12 @@ enum class ArithmeticFault { kNone, kInvalidOperation, kDivisionByZero, kOverflo
 // A floating-point fault met by the run. where() names the report line that was refused, when
 // the fault was caught by an append (empty otherwise).
 class ArithmeticFailure : public RunFailure {
-public:
+  public:
     ArithmeticFailure(ArithmeticFault fault, std::string where);
     ArithmeticFault fault() const { return fault_; }
     const std::string& where() const { return where_; }
 
-private:
+  private:
     ArithmeticFault fault_;
     std::string where_;
 };

@@ -20,7 +20,7 @@ inline constexpr std::string_view kGreaterOrEqual = "\xA1\xDD";
 const std::vector<std::string>& ReferenceBlock();
 
 class Report {
-public:
+  public:
     Report();
 
     // Adds one line at the end; no argument adds an empty line.
@@ -28,7 +28,7 @@ public:
 
     const std::vector<std::string>& Lines() const { return lines_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

@@ -26,7 +26,7 @@ namespace {
 
 // Where the run is, for the message that says where it ended.
 class StageTracker {
-public:
+  public:
     void Enter(const char* stage) {
         // A fault raised by the stage before (possibly one that appends nothing) ends the run
         // before the next one starts.
@@ -35,7 +35,7 @@ public:
     }
     const char* stage() const { return stage_; }
 
-private:
+  private:
     const char* stage_ = "start-up";
 };
 
@@ -69,8 +69,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
 
         tracker.Enter("the global properties");
         std::vector<long double> centrality_values;
-        std::vector<std::int32_t> degrees =
-            ReportGlobalProperties(node_count, links.LinkCount(), matrix, centrality_values, report);
+        std::vector<std::int32_t> degrees = ReportGlobalProperties(
+            node_count, links.LinkCount(), matrix, centrality_values, report);
 
         tracker.Enter("the degree classes");
         const DegreeData degree_data = BuildDegreeClasses(std::move(degrees));

@@ -10,13 +10,13 @@ namespace lumova {
 
 // Base of every failure the run's handler expects. what() says why, in words fit for a person.
 class RunFailure : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The network file could not be opened, read or closed; what() carries the system's reason.
 class FileReadFailure : public RunFailure {
-public:
+  public:
     using RunFailure::RunFailure;
 };
 

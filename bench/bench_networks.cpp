@@ -40,8 +40,8 @@ LinkPairs PreferentialAttachmentLinks(std::int32_t nodes, std::int32_t per_node,
     for (std::int32_t v = per_node + 2; v <= nodes; ++v) {
         std::unordered_set<std::int32_t> chosen;
         while (static_cast<std::int32_t>(chosen.size()) < per_node) {
-            chosen.insert(ends[std::uniform_int_distribution<std::size_t>(0, ends.size() - 1)(
-                random)]);
+            chosen.insert(
+                ends[std::uniform_int_distribution<std::size_t>(0, ends.size() - 1)(random)]);
         }
         for (std::int32_t w : chosen) {
             pairs.emplace_back(w, v);

@@ -24,10 +24,10 @@ std::vector<std::int32_t> ReportGlobalProperties(std::int32_t node_count, std::i
     // 2L and N*N - N are integers; 64-bit keeps them exact beyond 46,340 nodes, where a
     // 32-bit product would wrap.
     const std::int64_t twice_links = 2 * link_count;
-    const std::int64_t ordered_pairs = static_cast<std::int64_t>(node_count) * node_count - node_count;
-    report.Append("Connectance of network: " +
-                  FormatReal(static_cast<long double>(twice_links) /
-                             static_cast<long double>(ordered_pairs)));
+    const std::int64_t ordered_pairs =
+        static_cast<std::int64_t>(node_count) * node_count - node_count;
+    report.Append("Connectance of network: " + FormatReal(static_cast<long double>(twice_links) /
+                                                          static_cast<long double>(ordered_pairs)));
     report.Append();
     return degrees;
 }

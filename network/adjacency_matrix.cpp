@@ -10,8 +10,8 @@ std::int32_t AdjacencyMatrix::Entry(std::int32_t a, std::int32_t b) const {
     return std::binary_search(row.begin(), row.end(), b) ? 1 : 0;
 }
 
-AdjacencyMatrix AdjacencyFromPairs(std::int32_t node_count,
-                                   const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs) {
+AdjacencyMatrix AdjacencyFromPairs(
+    std::int32_t node_count, const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs) {
     AdjacencyMatrix matrix;
     matrix.node_count_ = node_count;
     matrix.self_link_.assign(static_cast<std::size_t>(node_count) + 1, 0);

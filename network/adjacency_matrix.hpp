@@ -16,7 +16,7 @@
 namespace lumova {
 
 class AdjacencyMatrix {
-public:
+  public:
     AdjacencyMatrix() = default;
 
     std::int32_t NodeCount() const { return node_count_; }
@@ -40,7 +40,7 @@ public:
     // Sum of all neighbour-list lengths (twice the number of distinct links between two nodes).
     std::int64_t NeighbourEntryCount() const { return static_cast<std::int64_t>(targets_.size()); }
 
-private:
+  private:
     friend AdjacencyMatrix AdjacencyFromPairs(
         std::int32_t, const std::vector<std::pair<std::int32_t, std::int32_t>>&);
 

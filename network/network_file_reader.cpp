@@ -31,7 +31,7 @@ std::string_view Trim(std::string_view field) {
 
 // Closes the descriptor on every way out of the reader.
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -45,7 +45,7 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -100,7 +100,8 @@ LinkTable ReadNetworkFile(const std::string& path) {
             const char* const stop = line_feed != nullptr ? line_feed : end;
             // Most lines hold no CR but the one before the LF: copy around the CRs in runs.
             while (p != stop) {
-                const char* cr = static_cast<const char*>(std::memchr(p, kCarriageReturn, stop - p));
+                const char* cr =
+                    static_cast<const char*>(std::memchr(p, kCarriageReturn, stop - p));
                 const char* const run_end = cr != nullptr ? cr : stop;
                 line.append(p, run_end);
                 p = cr != nullptr ? cr + 1 : stop;

@@ -17,7 +17,7 @@ namespace lumova {
 bool SameNodeName(std::string_view a, std::string_view b);
 
 class NodeTable {
-public:
+  public:
     // The number of the node named `name` under SameNodeName, or 0 when there is none.
     std::int32_t FindNode(std::string_view name) const;
 
@@ -26,7 +26,7 @@ public:
     // The name of node `number` (1..NodeCount), spelled as at its first appearance.
     const std::string& Name(std::int32_t number) const { return names_[number]; }
 
-private:
+  private:
     friend NodeTable BuildNodeTable(const LinkTable& links);
     std::int32_t FindOrAdd(const std::string& name);
     std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;

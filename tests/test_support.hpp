@@ -13,7 +13,7 @@ namespace lumova::testing {
 
 // A fresh directory under the system's temporary folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -22,7 +22,7 @@ public:
     // Writes `bytes` to the file `name` inside the directory and returns its full path.
     std::string Write(const std::string& name, const std::string& bytes) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -68,9 +68,9 @@ TEST(ArithmeticFaults, UnderflowInexactAndDenormalsAreNoFaults) {
     SetUpArithmeticEnvironment();
     Report report;
     volatile long double tiny = 1e-4940L;
-    const long double product = tiny * tiny;             // underflows to 0
-    const float narrowed = static_cast<float>(tiny);     // underflows to 0 as a float
-    const long double third = g_one / 3.0L;              // inexact
+    const long double product = tiny * tiny;            // underflows to 0
+    const float narrowed = static_cast<float>(tiny);    // underflows to 0 as a float
+    const long double third = g_one / 3.0L;             // inexact
     const long double exponential = std::exp(-g_huge);  // underflow
     report.Append(FormatReal(product + narrowed + third + exponential));
     EXPECT_EQ(report.Lines().back(), "0.333333333333333");

@@ -96,11 +96,11 @@ TEST(FormatReal, DecimalSeparator) {
 // Compiles a locale into a private folder and runs the headless program under it: the report
 // must use the locale's symbol when it is one byte, and "." otherwise.
 class LocaleSeparator : public ::testing::Test {
-protected:
+  protected:
     static std::string BuildLocale(const lumova::testing::TempDir& dir, const char* source) {
         const std::string target = (dir.path() / source).string() + ".UTF-8";
-        const std::string command = std::string("localedef -i ") + source +
-                                    " -f UTF-8 " + target + " >/dev/null 2>&1";
+        const std::string command =
+            std::string("localedef -i ") + source + " -f UTF-8 " + target + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         // localedef warns with status 1 yet writes the locale; only a missing result counts.
         (void)status;
@@ -111,9 +111,9 @@ protected:
                                        const std::string& locale_name) {
         const std::string network = dir.Write("path.txt", "a,b,x\nb,c,x\n");
         const std::string out = (dir.path() / "out.txt").string();
-        const std::string command = "env -i LOCPATH=" + dir.path().string() + " LC_ALL=" +
-                                    locale_name + " " + LUMOVA_REPORT_PROGRAM + " " + network +
-                                    " -o " + out;
+        const std::string command = "env -i LOCPATH=" + dir.path().string() +
+                                    " LC_ALL=" + locale_name + " " + LUMOVA_REPORT_PROGRAM + " " +
+                                    network + " -o " + out;
         EXPECT_EQ(std::system(command.c_str()), 0);
         const std::string bytes = lumova::testing::ReadFileBytes(out);
         const std::size_t at = bytes.find("Connectance of network: ");

@@ -21,8 +21,8 @@ struct Result {
 Result RunProgram(const testing::TempDir& dir, const std::string& arguments) {
     const std::string out = (dir.path() / "stdout").string();
     const std::string err = (dir.path() / "stderr").string();
-    const std::string command = std::string(LUMOVA_REPORT_PROGRAM) + " " + arguments + " >" +
-                                out + " 2>" + err + " </dev/null";
+    const std::string command = std::string(LUMOVA_REPORT_PROGRAM) + " " + arguments + " >" + out +
+                                " 2>" + err + " </dev/null";
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

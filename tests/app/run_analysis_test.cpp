@@ -45,7 +45,9 @@ TEST(RunAnalysis, NoFileAndEmptyFilesEndAtTheConnectance) {
     EXPECT_NE(outcome.failure.find("invalid floating-point operation"), std::string::npos);
     EXPECT_NE(outcome.failure.find("Connectance of network: "), std::string::npos);
 
-    for (const std::string bytes : {"", "\x1A", "\x1A" "a,b,x\n"}) {
+    for (const std::string bytes : {"", "\x1A",
+                                    "\x1A"
+                                    "a,b,x\n"}) {
         EXPECT_EQ(testing::AnalysisLines(bytes), kEmptyRun) << testing::BodyBytes({bytes});
     }
 }

@@ -79,7 +79,8 @@ TEST(PoissonFit, ProbabilitiesThatNarrowToZeroRaiseNoFault) {
     Report report;
     ReportPoissonFit(10, 3, {0.0F, 4.0F, 3.0F, 3.0F}, 200.0L, report);
     EXPECT_EQ(PendingArithmeticFault(), ArithmeticFault::kNone);
-    EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(2), "It is likely not a random network.");
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(2),
+              "It is likely not a random network.");
 }
 
 TEST(OccupiedClassChiSquare, ClassesAgainstTheirObservedCounts) {
@@ -143,7 +144,8 @@ TEST(ExponentialFit, EmptyClassesAddNothing) {
                          report);
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(0),
               "Exponential distribution Chi-square:=4.4821324100278");
-    EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(2), "Node degrees are exponentially distributed.");
+    EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(2),
+              "Node degrees are exponentially distributed.");
 }
 
 // A statistic equal to the critical 20.09 (the nearest 80-bit value) fits; the next larger

@@ -11,11 +11,13 @@ namespace {
 TEST(ReportNetworkTotals, SixLines) {
     Report report;
     ReportNetworkTotals(5, 4, report);
-    const std::vector<std::string> expected = {
-        "", "I. Global properties of network", "", "Total number of nodes=5",
-        "Total number of links=4", ""};
-    EXPECT_EQ(std::vector<std::string>(report.Lines().begin() + 9, report.Lines().end()),
-              expected);
+    const std::vector<std::string> expected = {"",
+                                               "I. Global properties of network",
+                                               "",
+                                               "Total number of nodes=5",
+                                               "Total number of links=4",
+                                               ""};
+    EXPECT_EQ(std::vector<std::string>(report.Lines().begin() + 9, report.Lines().end()), expected);
 }
 
 TEST(ReportGlobalProperties, TypicalRunDegreesAndValues) {
@@ -29,11 +31,10 @@ TEST(ReportGlobalProperties, TypicalRunDegreesAndValues) {
     const std::vector<std::int32_t> degrees = ReportGlobalProperties(5, 4, m, centrality, report);
     EXPECT_EQ(degrees, (std::vector<std::int32_t>{0, 1, 2, 3, 1, 1}));
     EXPECT_EQ(centrality, (std::vector<long double>{0, 1, 2, 3, 1, 1}));
-    const std::vector<std::string> expected = {
-        "Clustering coefficient of network: 1.6", "Mean link density of network: 0.8",
-        "Connectance of network: 0.4", ""};
-    EXPECT_EQ(std::vector<std::string>(report.Lines().begin() + 9, report.Lines().end()),
-              expected);
+    const std::vector<std::string> expected = {"Clustering coefficient of network: 1.6",
+                                               "Mean link density of network: 0.8",
+                                               "Connectance of network: 0.4", ""};
+    EXPECT_EQ(std::vector<std::string>(report.Lines().begin() + 9, report.Lines().end()), expected);
 }
 
 TEST(ReportGlobalProperties, ConnectanceBeyondThe32BitRange) {

@@ -39,7 +39,11 @@ TEST(SplitLinkLine, Fields) {
         {"   ,  ,  ", {"", "", ""}},
         {"Alpha,BETA,x", {"Alpha", "BETA", "x"}},
         {std::string("\0a\x1F,b\x1A,x", 8), {"a", "b", "x"}},
-        {"\x7F" "a\x7F,\xA6\xCB,\x80", {"\x7F" "a\x7F", "\xA6\xCB", "\x80"}},
+        {"\x7F"
+         "a\x7F,\xA6\xCB,\x80",
+         {"\x7F"
+          "a\x7F",
+          "\xA6\xCB", "\x80"}},
         {std::string("a\0b,c,x", 7), {std::string("a\0b", 3), "c", "x"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SplitLinkLine(c.line), c.record) << c.line;
@@ -59,16 +63,30 @@ TEST(ReadNetworkFile, LineEnds) {
 }
 
 TEST(ReadNetworkFile, CtrlZEndsTheInputOnlyAtTheStartOfALine) {
-    EXPECT_EQ(Read("\x1A" "a,b,x\n"), Records{});
-    EXPECT_EQ(Read("a,b,x\nb,c,y\n\x1A" "c,d,z\nd,e,w\n"),
+    EXPECT_EQ(Read("\x1A"
+                   "a,b,x\n"),
+              Records{});
+    EXPECT_EQ(Read("a,b,x\nb,c,y\n\x1A"
+                   "c,d,z\nd,e,w\n"),
               Records({{"a", "b", "x"}, {"b", "c", "y"}}));
-    EXPECT_EQ(Read("a,b\x1A" "c,x\n"), Records({{"a", "b\x1A" "c", "x"}}));
-    EXPECT_EQ(Read("\r\x1A" "a,b\n"), Records({{"a", "", "b"}}));  // CR first: Ctrl-Z is kept
+    EXPECT_EQ(Read("a,b\x1A"
+                   "c,x\n"),
+              Records({{"a",
+                        "b\x1A"
+                        "c",
+                        "x"}}));
+    EXPECT_EQ(Read("\r\x1A"
+                   "a,b\n"),
+              Records({{"a", "", "b"}}));  // CR first: Ctrl-Z is kept
 }
 
 TEST(ReadNetworkFile, BytesAreKeptAsTheyAre) {
     // A UTF-8 byte-order mark is not skipped; NUL bytes inside names stay.
-    EXPECT_EQ(Read("\xEF\xBB\xBF" "a,b,x\n"), Records({{"\xEF\xBB\xBF" "a", "b", "x"}}));
+    EXPECT_EQ(Read("\xEF\xBB\xBF"
+                   "a,b,x\n"),
+              Records({{"\xEF\xBB\xBF"
+                        "a",
+                        "b", "x"}}));
     EXPECT_EQ(Read(std::string("a\0b,c,x\n", 8)), Records({{std::string("a\0b", 3), "c", "x"}}));
 
     const std::string long_name(1000, 'n');

@@ -31,9 +31,13 @@ TEST(SameNodeName, FoldsOnlyAToZ) {
         {"", "", true},
         {"", " ", false},
         {"a", "ab", false},
-        {"\xC3\xA9", "\xC3\x89", false},   // é and É: no folding above 0x7F
-        {"\xB0" "a", "\xB0" "A", true},    // second byte of a two-byte character folds
-        {"[", "{", false},                 // 0x5B and 0x7B lie outside a..z
+        {"\xC3\xA9", "\xC3\x89", false},  // é and É: no folding above 0x7F
+        {"\xB0"
+         "a",
+         "\xB0"
+         "A",
+         true},             // second byte of a two-byte character folds
+        {"[", "{", false},  // 0x5B and 0x7B lie outside a..z
         {"`", "@", false},
         {std::string("a\0", 2), std::string("A\0", 2), true},
     };
@@ -48,8 +52,14 @@ TEST(BuildNodeTable, OrderOfFirstAppearanceAndSpelling) {
                                                     {"a", "c", "x"},
                                                     {"Alpha", "ALPHA", "x"},
                                                     {"alpha", "C", "x"},
-                                                    {"\xB0" "a", "\xB0" "A", "x"}}));
-    EXPECT_EQ(Names(table), (std::vector<std::string>{"b", "a", "c", "Alpha", "\xB0" "a"}));
+                                                    {"\xB0"
+                                                     "a",
+                                                     "\xB0"
+                                                     "A",
+                                                     "x"}}));
+    EXPECT_EQ(Names(table), (std::vector<std::string>{"b", "a", "c", "Alpha",
+                                                      "\xB0"
+                                                      "a"}));
     EXPECT_EQ(table.FindNode("ALPHA"), 4);
     EXPECT_EQ(table.FindNode("B"), 1);
     EXPECT_EQ(table.FindNode("d"), 0);

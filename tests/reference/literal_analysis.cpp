@@ -284,8 +284,11 @@ void Analyse(const std::string& bytes, Lines& out) {
         x += d * d / e;
     }
     out.Add("Exponential distribution Chi-square:=" + FormatReal(x));
-    out.Add("Exponential distribution \xA6\xCB(Exponential distri.: F(x)=1-e^(-\xA6\xCBx), "
-            "x\xA1\xDD" "0; x: node degree):=" + FormatReal(1 / mu));
+    out.Add(
+        "Exponential distribution \xA6\xCB(Exponential distri.: F(x)=1-e^(-\xA6\xCBx), "
+        "x\xA1\xDD"
+        "0; x: node degree):=" +
+        FormatReal(1 / mu));
     out.Add(x <= critical ? "Node degrees are exponentially distributed."
                           : "Node degrees are not exponentially distributed.");
     out.Add();
@@ -352,8 +355,9 @@ void Analyse(const std::string& bytes, Lines& out) {
     out.Add("Power law distribution Kolmogorov-Smirnov goodness-of-fit statistic D:=" +
             FormatReal(d_min));
     if (d_min < 1.63L / std::sqrt(static_cast<long double>(tail_n))) {
-        out.Add("Node degrees are power-law distributed (Power law distri.: p(x)=x^(-\xA6\xC1), "
-                "x\xA1\xDDxmin; x: node degree), thus it is a scale-free complex network.");
+        out.Add(
+            "Node degrees are power-law distributed (Power law distri.: p(x)=x^(-\xA6\xC1), "
+            "x\xA1\xDDxmin; x: node degree), thus it is a scale-free complex network.");
     }
     out.Add("Power law \xA6\xC1:=" + FormatReal(alpha));
     out.Add("Power law xmin:=" + FormatReal(xmin));

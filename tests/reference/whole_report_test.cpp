@@ -18,9 +18,19 @@ using Pairs = std::vector<std::pair<int, int>>;
 
 // Names chosen to collide under the a..z folding and to need exact byte handling.
 std::string NameOf(int node, std::mt19937& random) {
-    static const char* const kSpellings[][2] = {
-        {"a", "A"}, {"Bob", "bOB"}, {"\xB0" "a", "\xB0" "A"}, {"x y", "X Y"}, {"7", "7"},
-        {"\xA6\xC1", "\xA6\xC1"}, {"n", "N"}, {"-", "-"}, {"zz", "ZZ"}, {"", ""}};
+    static const char* const kSpellings[][2] = {{"a", "A"},
+                                                {"Bob", "bOB"},
+                                                {"\xB0"
+                                                 "a",
+                                                 "\xB0"
+                                                 "A"},
+                                                {"x y", "X Y"},
+                                                {"7", "7"},
+                                                {"\xA6\xC1", "\xA6\xC1"},
+                                                {"n", "N"},
+                                                {"-", "-"},
+                                                {"zz", "ZZ"},
+                                                {"", ""}};
     constexpr int kSpecial = sizeof(kSpellings) / sizeof(kSpellings[0]);
     if (node < kSpecial) return kSpellings[node][random() % 2];
     std::string name = "v" + std::to_string(node);
@@ -31,12 +41,12 @@ std::string NameOf(int node, std::mt19937& random) {
 std::string FileOf(const Pairs& pairs, std::mt19937& random, bool noisy) {
     std::string bytes;
     for (const auto& [a, b] : pairs) {
-        std::string line = NameOf(a, random) + "," + NameOf(b, random) + "," +
-                           std::to_string(random() % 5);
+        std::string line =
+            NameOf(a, random) + "," + NameOf(b, random) + "," + std::to_string(random() % 5);
         if (noisy && random() % 5 == 0) line = " " + line + "\t";
         if (noisy && random() % 4 == 0) line += ",extra";
         bytes += line + (noisy && random() % 2 ? "\r\n" : "\n");
-        if (noisy && random() % 15 == 0) bytes += "\n";               // an empty line
+        if (noisy && random() % 15 == 0) bytes += "\n";                      // an empty line
         if (noisy && random() % 20 == 0) bytes += NameOf(a, random) + "\n";  // no comma
     }
     return bytes;
@@ -91,12 +101,13 @@ bool ExpectSameReport(const std::string& bytes, const std::string& label) {
     for (std::size_t i = 0; i < std::min(literal.size(), product.size()); ++i) {
         if (product[i] != literal[i]) {
             ADD_FAILURE() << label << ", line " << i << ": " << product[i] << " != " << literal[i]
-                          << "\n" << bytes;
+                          << "\n"
+                          << bytes;
             break;
         }
     }
-    const std::size_t blocks = std::count(literal.begin(), literal.end(),
-                                          "Rank     Node     Betweenness centrality");
+    const std::size_t blocks =
+        std::count(literal.begin(), literal.end(), "Rank     Node     Betweenness centrality");
     return blocks == 1 && literal.back().empty() &&
            literal[literal.size() - 2].find("most trivial nodes") != std::string::npos;
 }
@@ -128,8 +139,8 @@ TEST(WholeReport, ShapesFullOfTiesMatchTheLiteralSteps) {
 TEST(WholeReport, RandomBytesMatchTheLiteralSteps) {
     // Files drawn from the bytes that matter to the reader: separators, both line ends, Ctrl-Z,
     // blanks and control bytes, letters in both cases, a lead byte of a two-byte character.
-    const char alphabet[] = {'a', 'A', 'b', 'B', 'c', ',', ',', ',', '\n', '\n', '\r', '\x1A',
-                             ' ', '\t', '\0', '\xB0', '\x7F', '\xFF', 'z', 'Z'};
+    const char alphabet[] = {'a',  'A',    'b', 'B',  'c',  ',',    ',',    ',',    '\n', '\n',
+                             '\r', '\x1A', ' ', '\t', '\0', '\xB0', '\x7F', '\xFF', 'z',  'Z'};
     std::mt19937 random(99);
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
@@ -146,9 +157,11 @@ TEST(WholeReport, MalformedFilesMatchTheLiteralSteps) {
         "a,b\n",
         "a,b,x\rb,c,y\rc,a,z\r",
         "\n\n\n",
-        "a,b,x\nb,c,x\nc,d,x\nc,e,x\n\x1A" "e,f,x\n",
+        "a,b,x\nb,c,x\nc,d,x\nc,e,x\n\x1A"
+        "e,f,x\n",
         "a,a,x\nb,c,x\nc,d,x\nd,b,x\nd,e,x\n",
-        "\xEF\xBB\xBF" "a,b,x\nb,c,x\nc,a,x\nc,d,x\n",
+        "\xEF\xBB\xBF"
+        "a,b,x\nb,c,x\nc,a,x\nc,d,x\n",
         std::string("a\0,b,x\nb,c\0d,x\nc\0d,a,x\na,e,x\n", 29),
         "Alpha,beta,1\nALPHA,gamma,2\nbeta,GAMMA,3\ndelta,alpha,4\n",
         "a,b,x\nb,c,x\nc,a,x\nd,e,x\n",  // a triangle and a separate link
