@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "app/Unit1.hpp"
-#include "app/start_up.hpp"
+#include "ground/start_up.hpp"
 
 int main(int argc, char** argv) {
     lumova::StartUp();

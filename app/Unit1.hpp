@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/report.hpp"
-#include "app/run_analysis.hpp"
+#include "ground/report.hpp"
+#include "pipeline/run_analysis.hpp"
 
 class QCloseEvent;
 class QFileDialog;

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/report.hpp"
-#include "app/run_analysis.hpp"
-#include "app/start_up.hpp"
+#include "ground/report.hpp"
+#include "pipeline/run_analysis.hpp"
+#include "ground/start_up.hpp"
 
 namespace {
 

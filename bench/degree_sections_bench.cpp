@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "bench/bench_networks.hpp"
 #include "degree/binomial_fit.hpp"
 #include "degree/degree_classes.hpp"

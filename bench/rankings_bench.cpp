@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "centrality/rankings.hpp"
 
 namespace {

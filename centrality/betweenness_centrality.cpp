@@ -1,6 +1,6 @@
 #include "centrality/betweenness_centrality.hpp"
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "centrality/centrality_block.hpp"
 
 namespace lumova {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/number_format.hpp"
+#include "ground/number_format.hpp"
 #include "centrality/rankings.hpp"
 
 namespace lumova {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/report.hpp"
+#include "ground/report.hpp"
 #include "network/node_table.hpp"
 
 namespace lumova {

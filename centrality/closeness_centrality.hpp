@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/report.hpp"
+#include "ground/report.hpp"
 #include "centrality/shortest_paths.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "network/node_table.hpp"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/report.hpp"
+#include "ground/report.hpp"
 #include "network/node_table.hpp"
 
 namespace lumova {

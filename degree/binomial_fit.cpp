@@ -1,6 +1,6 @@
 #include "degree/binomial_fit.hpp"
 
-#include "app/number_format.hpp"
+#include "ground/number_format.hpp"
 #include "degree/occupied_class_chi_square.hpp"
 
 namespace lumova {

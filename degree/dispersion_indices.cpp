@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/number_format.hpp"
+#include "ground/number_format.hpp"
 
 namespace lumova {
 namespace {

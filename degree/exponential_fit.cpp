@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/number_format.hpp"
+#include "ground/number_format.hpp"
 #include "degree/occupied_class_chi_square.hpp"
 
 namespace lumova {

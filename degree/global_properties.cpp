@@ -1,6 +1,6 @@
 #include "degree/global_properties.hpp"
 
-#include "app/number_format.hpp"
+#include "ground/number_format.hpp"
 
 namespace lumova {
 

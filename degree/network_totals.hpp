@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/report.hpp"
+#include "ground/report.hpp"
 
 namespace lumova {
 

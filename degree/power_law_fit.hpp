@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/report.hpp"
+#include "ground/report.hpp"
 
 namespace lumova {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/run_failure.hpp"
+#include "ground/run_failure.hpp"
 
 namespace lumova {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/report.hpp"
-#include "app/run_analysis.hpp"
+#include "ground/report.hpp"
+#include "pipeline/run_analysis.hpp"
 
 namespace lumova::testing {
 

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "app/Unit1.hpp"
-#include "app/number_format.hpp"
-#include "app/start_up.hpp"
+#include "ground/number_format.hpp"
+#include "ground/start_up.hpp"
 #include "tests/test_support.hpp"
 
 // Failure messages show texts as text.

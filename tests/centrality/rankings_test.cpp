@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 
 namespace lumova {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "centrality/betweenness_centrality.hpp"
 #include "centrality/centrality_block.hpp"
 #include "centrality/closeness_centrality.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "degree/degree_classes.hpp"
 #include "tests/test_support.hpp"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "degree/binomial_fit.hpp"
 #include "degree/exponential_fit.hpp"
 #include "degree/occupied_class_chi_square.hpp"

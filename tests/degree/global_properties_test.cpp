@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "degree/network_totals.hpp"
 
 namespace lumova {

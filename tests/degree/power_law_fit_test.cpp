@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/arithmetic_environment.hpp"
-#include "app/number_format.hpp"
+#include "ground/arithmetic_environment.hpp"
+#include "ground/number_format.hpp"
 #include "tests/test_support.hpp"
 
 namespace lumova {

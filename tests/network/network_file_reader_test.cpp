@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_failure.hpp"
+#include "ground/run_failure.hpp"
 #include "tests/test_support.hpp"
 
 namespace lumova {

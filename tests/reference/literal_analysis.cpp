@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "app/arithmetic_environment.hpp"
-#include "app/number_format.hpp"
+#include "ground/arithmetic_environment.hpp"
+#include "ground/number_format.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "tests/centrality/defined_scan.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/run_analysis.hpp"
+#include "pipeline/run_analysis.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/run_analysis.hpp"
+#include "pipeline/run_analysis.hpp"
 
 #include <new>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "centrality/betweenness_centrality.hpp"
 #include "centrality/closeness_centrality.hpp"
 #include "centrality/degree_centrality.hpp"

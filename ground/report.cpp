@@ -1,6 +1,6 @@
-#include "app/report.hpp"
+#include "ground/report.hpp"
 
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 
 namespace lumova {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/arithmetic_environment.hpp"
+#include "ground/arithmetic_environment.hpp"
 
 #include <cfenv>
 #include <utility>

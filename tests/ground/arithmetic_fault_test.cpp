@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "app/arithmetic_environment.hpp"
-#include "app/number_format.hpp"
-#include "app/report.hpp"
+#include "ground/arithmetic_environment.hpp"
+#include "ground/number_format.hpp"
+#include "ground/report.hpp"
 
 namespace lumova {
 namespace {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "app/run_failure.hpp"
+#include "ground/run_failure.hpp"
 
 #if !(defined(__x86_64__) || defined(__i386__)) || !(defined(__GNUC__) || defined(__clang__))
 #error "Lumova needs x86 or x86-64 with GCC or Clang: its reports depend on 80-bit long double."

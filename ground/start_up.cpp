@@ -1,7 +1,7 @@
-#include "app/start_up.hpp"
+#include "ground/start_up.hpp"
 
-#include "app/arithmetic_environment.hpp"
-#include "app/number_format.hpp"
+#include "ground/arithmetic_environment.hpp"
+#include "ground/number_format.hpp"
 
 namespace lumova {
 

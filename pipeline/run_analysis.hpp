@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/report.hpp"
+#include "ground/report.hpp"
 
 namespace lumova {
 

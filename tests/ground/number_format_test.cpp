@@ -1,4 +1,4 @@
-#include "app/number_format.hpp"
+#include "ground/number_format.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
