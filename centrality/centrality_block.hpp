@@ -1,26 +1,39 @@
 #pragma once
-// The block every centrality ends with: the values ranked by Rankings, one row a node ("rank",
-// five blanks, the node's name as stored, five blanks, the value in the general number format),
-// an empty line, the sentence that names ranks 1 and 2 after `sentence_lead`, the sentence that
-// names ranks N and N - 1, and an empty line. The heading lines are the calling stage's.
-// Reads entries 1..N of `centrality_values` and leaves them ranked, with `rank_order` naming
-// their nodes. Needs N >= 2; a fault pending from the values' computation ends the run at the
-// first row.
+// The values of one centrality and the block every centrality ends with. RankCentrality puts
+// the values in rank order with Rankings; the block shows them, one row a node ("rank", five
+// blanks, the node's name as stored, five blanks, the value in the general number format),
+// an empty line, the sentence that names ranks 1 and 2 after `sentence_lead`, the sentence
+// that names ranks N and N - 1, and an empty line. The heading lines are the calling stage's.
+// Needs N >= 2. A fault pending once the values were computed ends the run after the heading;
+// one raised by the ranking (a value beyond double range) ends it at the first row.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "ground/arithmetic_environment.hpp"
 #include "ground/report.hpp"
 #include "network/node_table.hpp"
 
 namespace lumova {
 
-// Calls Rankings, then appends the N table rows, an empty line, the two sentences and an empty
-// line.
-void ReportCentralityBlock(std::string_view sentence_lead,
-                           std::vector<long double>& centrality_values,
-                           std::vector<std::int32_t>& rank_order, const NodeTable& nodes,
-                           Report& report);
+struct CentralityRanking {
+    // 1-based, in node order: each node's value as computed, all 80 bits.
+    std::vector<long double> NodeValues;
+    ArithmeticFault ValuesFault = ArithmeticFault::kNone;
+    // 1-based, in rank order: the values the rows show (some passed through a 64-bit double
+    // by the ranking's exchanges), and the node at each rank. Empty when ValuesFault is set.
+    std::vector<long double> RankedValues;
+    std::vector<std::int32_t> RankOrder;
+    ArithmeticFault RankingFault = ArithmeticFault::kNone;
+};
+
+// Takes the values (1-based, node order), notes the pending fault, and ranks them unless the
+// fault already ends the run.
+CentralityRanking RankCentrality(std::vector<long double> node_values);
+
+// The rows, the two sentences and the empty lines, after the stage's heading lines.
+void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanking& ranking,
+                           const NodeTable& nodes, Report& report);
 
 }  // namespace lumova

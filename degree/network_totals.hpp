@@ -8,6 +8,11 @@
 
 namespace lumova {
 
-void ReportNetworkTotals(std::int32_t node_count, std::int64_t link_count, Report& report);
+struct NetworkTotals {
+    std::int32_t NodeCount = 0;
+    std::int64_t LinkCount = 0;
+};
+
+void AppendNetworkTotals(const NetworkTotals& totals, Report& report);
 
 }  // namespace lumova

@@ -13,6 +13,9 @@ namespace lumova {
 // 20.09 as the nearest 80-bit value (not a double widened). A statistic equal to it fits.
 inline constexpr long double kChiSquareCritical = 20.09L;
 
+// The verdict of all three chi-square fits: the network fits the distribution.
+inline bool FitsChiSquareCritical(long double chi_square) { return chi_square <= kChiSquareCritical; }
+
 // `occupied_frequencies` and `class_probabilities` are 1-based (entry 0 unused); the first
 // holds m entries, the second m - 1.
 long double OccupiedClassChiSquare(std::int32_t node_count, std::int32_t occupied_class_count,

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/arithmetic_environment.hpp"
+
 namespace lumova {
 
 // The code-page-936 byte pairs of the three non-ASCII characters of the report's labels.
@@ -25,6 +27,10 @@ class Report {
 
     // Adds one line at the end; no argument adds an empty line.
     void Append(std::string_view line = {});
+
+    // Adds the line of a value computed earlier: refused, like a line met by a pending fault,
+    // when `formed_with` (the fault pending when the value was formed) is a fault.
+    void Append(std::string_view line, ArithmeticFault formed_with);
 
     const std::vector<std::string>& Lines() const { return lines_; }
 

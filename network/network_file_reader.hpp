@@ -5,6 +5,7 @@
 // commas and each field trimmed of bytes <= 0x20. The file is streamed in large blocks.
 // Throws FileReadFailure (with the system's reason) when the file cannot be opened or read.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,19 @@
 
 namespace lumova {
 
-LinkTable ReadNetworkFile(const std::string& path);
+// What the JSON summary says of the input: every byte of it, those after a Ctrl-Z that ends
+// the links included (the reader then reads on to the end).
+struct InputFacts {
+    std::uint64_t ByteCount = 0;
+    std::string Sha256;  // 64 lower-case hex digits
+};
+
+// `facts`, when given, receives the size and SHA-256 of the file's bytes.
+LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts = nullptr);
+
+// The same rules on an open descriptor (standard input, say), read to its end and left open;
+// `name` stands for it in failure messages.
+LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts = nullptr);
 
 // The record of one line's text (without its line end).
 LinkRecord SplitLinkLine(std::string_view line);

@@ -1,29 +1,42 @@
 #pragma once
-// RunAnalysis: the one pass through every stage of the analysis, in the fixed order, each
-// appending its lines to the Report as soon as its values are known. A failure (unreadable
-// file, floating-point fault, exhausted memory) ends the pass at once; the lines appended so
-// far stay. The outcome says whether the pass was complete and, if not, where and why it
-// ended; the window ignores it, the headless program reports it on standard error.
+// RunAnalysis: the one pass through every stage of the analysis, in the fixed order. Each
+// stage computes its values, then its lines are appended to the Report; a failure
+// (unreadable file, floating-point fault, exhausted memory) ends the pass at once, and the
+// lines appended so far stay. The values reach the caller in AnalysisResults, for the views
+// other than the report. The outcome says whether the pass was complete and, if not, where
+// and why it ended; the window ignores it, the headless program reports it.
 
 #include <optional>
 #include <string>
 
 #include "ground/report.hpp"
+#include "pipeline/analysis_results.hpp"
 
 namespace lumova {
 
 struct AnalysisOptions {
     // Worker threads of the all-pairs search; 0 means the CPUs this process may run on.
     unsigned thread_count = 0;
+    // The network comes from standard input; the file name then only names it.
+    bool read_standard_input = false;
+    // Size and SHA-256 of the input, for the JSON summary (they cost a pass over the bytes).
+    bool describe_input = false;
 };
 
 struct RunOutcome {
     bool complete = true;
     bool file_unreadable = false;  // the network file could not be opened or read
     std::string failure;           // e.g. "division by zero in the global properties (...)"
+    // For a run that ended early on a readable file: the fault ("division by zero", "out of
+    // memory"), the stage ("the closeness centrality") and the label of the first line that
+    // the report does not hold (empty when the fault was met between lines).
+    std::string fault;
+    std::string stage;
+    std::string before_line;
 };
 
+// `results`, when given, receives the values of every stage that was computed.
 RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& report,
-                       const AnalysisOptions& options = {});
+                       const AnalysisOptions& options = {}, AnalysisResults* results = nullptr);
 
 }  // namespace lumova

@@ -1,0 +1,23 @@
+#pragma once
+// FormedReal: a computed value together with the fault that was pending on the computing
+// thread right after it was formed. A stage computes all its values first and its report
+// lines come later; the fault stored beside each value is what lets the report end before
+// the line of the first value that met a fault, exactly where it would have ended had the
+// line been appended the moment the value was known. The flags are sticky, so a value's
+// fault also covers every value formed before it in the same stage.
+
+#include "ground/arithmetic_environment.hpp"
+
+namespace lumova {
+
+struct FormedReal {
+    long double value = 0.0L;
+    ArithmeticFault fault = ArithmeticFault::kNone;
+
+    bool clean() const { return fault == ArithmeticFault::kNone; }
+};
+
+// Pairs `value` with the calling thread's pending fault; call it once the value is computed.
+inline FormedReal Formed(long double value) { return {value, PendingArithmeticFault()}; }
+
+}  // namespace lumova

@@ -1,0 +1,56 @@
+#pragma once
+// AnalysisResults: the values of one run, stage by stage, as the report's lines show them.
+// A stage that the run did not reach is empty; within a stage that was reached, a value
+// whose fault is set was formed after the fault that ended the run, and the report holds
+// no line of it. The node table, the JSON summary and any later view read these, never the
+// report's text.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "centrality/betweenness_centrality.hpp"
+#include "centrality/centrality_block.hpp"
+#include "centrality/closeness_centrality.hpp"
+#include "centrality/degree_centrality.hpp"
+#include "centrality/shortest_paths.hpp"
+#include "degree/binomial_fit.hpp"
+#include "degree/dispersion_indices.hpp"
+#include "degree/exponential_fit.hpp"
+#include "degree/global_properties.hpp"
+#include "degree/network_totals.hpp"
+#include "degree/poisson_fit.hpp"
+#include "degree/power_law_fit.hpp"
+#include "network/network_file_reader.hpp"
+#include "network/node_table.hpp"
+
+namespace lumova {
+
+struct AnalysisResults {
+    // The input: its name as given, the lines read (the link total) and, when asked for, its
+    // size and SHA-256. `input_read` is false when the file could not be read.
+    std::string file_name;
+    bool input_read = false;
+    std::int64_t lines_read = 0;
+    std::optional<InputFacts> input;
+
+    // What shaped the report: the search's workers and the decimal separator.
+    unsigned thread_count = 0;
+    char decimal_separator = '.';
+
+    NodeTable nodes;  // names in order of first appearance; empty until the table is built
+
+    std::optional<NetworkTotals> totals;
+    std::optional<GlobalProperties> global_properties;
+    std::optional<DispersionIndices> dispersion;
+    std::optional<BinomialFit> binomial;
+    std::optional<PoissonFit> poisson;
+    std::optional<ExponentialFit> exponential;
+    std::optional<PowerLawFit> power_law;
+    std::optional<CentralityRanking> degree_centrality;
+    std::optional<ShortestPathResults> shortest_paths;
+    std::optional<CentralityRanking> closeness;
+    std::optional<CentralityRanking> betweenness;
+};
+
+}  // namespace lumova
