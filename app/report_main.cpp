@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "ground/report.hpp"
-#include "pipeline/run_analysis.hpp"
 #include "ground/start_up.hpp"
+#include "pipeline/run_analysis.hpp"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "ground/arithmetic_environment.hpp"
 #include "bench/bench_networks.hpp"
 #include "degree/binomial_fit.hpp"
 #include "degree/degree_classes.hpp"
@@ -20,6 +19,7 @@
 #include "degree/network_totals.hpp"
 #include "degree/poisson_fit.hpp"
 #include "degree/power_law_fit.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "network/adjacency_matrix.hpp"
 
 namespace {
@@ -55,18 +55,22 @@ lumova::Report DegreeSections(const Network& network) {
     SetUpArithmeticEnvironment();
     Report report;
     const std::int32_t n = network.matrix.NodeCount();
-    ReportNetworkTotals(n, network.links, report);
-    std::vector<long double> centrality_values;
-    std::vector<std::int32_t> degrees =
-        ReportGlobalProperties(n, network.links, network.matrix, centrality_values, report);
-    const DegreeData data = BuildDegreeClasses(std::move(degrees));
-    const long double mean =
-        ReportDispersionIndices(n, data.SortedDegrees, data.DegreeSum, data.DegreePairSum, report);
-    ReportBinomialFit(n, data.OccupiedClassCount, data.OccupiedFrequencies, report);
-    ReportPoissonFit(n, data.OccupiedClassCount, data.OccupiedFrequencies, mean, report);
-    ReportExponentialFit(n, data.SortedDegrees, data.ClassCount, data.ClassWidth,
-                         data.ClassFrequencies, mean, report);
-    ReportPowerLawFit(data.SortedDegrees, report);
+    AppendNetworkTotals({n, network.links}, report);
+    GlobalProperties global = ComputeGlobalProperties(n, network.links, network.matrix);
+    AppendGlobalProperties(global, report);
+    const DegreeData data = BuildDegreeClasses(std::move(global.Degrees));
+    const DispersionIndices indices =
+        ComputeDispersionIndices(n, data.SortedDegrees, data.DegreeSum, data.DegreePairSum);
+    AppendDispersionIndices(indices, report);
+    const long double mean = indices.MeanDegree.value;
+    AppendBinomialFit(ComputeBinomialFit(n, data.OccupiedClassCount, data.OccupiedFrequencies),
+                      report);
+    AppendPoissonFit(ComputePoissonFit(n, data.OccupiedClassCount, data.OccupiedFrequencies, mean),
+                     report);
+    AppendExponentialFit(ComputeExponentialFit(n, data.SortedDegrees, data.ClassCount,
+                                               data.ClassWidth, data.ClassFrequencies, mean),
+                         report);
+    AppendPowerLawFit(FitPowerLaw(data.SortedDegrees), report);
     return report;
 }
 

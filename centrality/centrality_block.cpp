@@ -2,9 +2,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-#include "ground/number_format.hpp"
 #include "centrality/rankings.hpp"
+#include "ground/number_format.hpp"
 
 namespace lumova {
 namespace {
@@ -13,19 +14,32 @@ constexpr std::string_view kColumnGap = "     ";
 
 }  // namespace
 
-void ReportCentralityBlock(std::string_view sentence_lead,
-                           std::vector<long double>& centrality_values,
-                           std::vector<std::int32_t>& rank_order, const NodeTable& nodes,
-                           Report& report) {
+CentralityRanking RankCentrality(std::vector<long double> node_values) {
+    CentralityRanking ranking;
+    ranking.ValuesFault = PendingArithmeticFault();
+    ranking.NodeValues = std::move(node_values);
+    if (ranking.ValuesFault != ArithmeticFault::kNone) return ranking;
+    ranking.RankedValues = ranking.NodeValues;
+    Rankings(ranking.RankedValues, ranking.RankOrder);
+    ranking.RankingFault = PendingArithmeticFault();
+    return ranking;
+}
+
+void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanking& ranking,
+                           const NodeTable& nodes, Report& report) {
+    const PendingFaultsSetAside set_aside;
+    // A fault met by the values themselves ends the run between the heading and the rows.
+    if (ranking.ValuesFault != ArithmeticFault::kNone)
+        throw ArithmeticFailure(ranking.ValuesFault, {});
     // The sentences read ranks 2 and N - 1; the run reaches a block only with three nodes or
     // more, so fewer than two is a caller's mistake, not a network to report on.
-    if (centrality_values.size() < 3) {
+    if (ranking.RankedValues.size() < 3) {
         throw std::logic_error("a centrality block needs at least two nodes");
     }
-    Rankings(centrality_values, rank_order);
-    const std::int32_t n = static_cast<std::int32_t>(centrality_values.size() - 1);
+    const std::int32_t n = static_cast<std::int32_t>(ranking.RankedValues.size() - 1);
+    const ArithmeticFault fault = ranking.RankingFault;
     auto name = [&](std::int32_t rank) -> const std::string& {
-        return nodes.Name(rank_order[rank]);
+        return nodes.Name(ranking.RankOrder[rank]);
     };
 
     std::string line;
@@ -35,25 +49,25 @@ void ReportCentralityBlock(std::string_view sentence_lead,
         line += kColumnGap;
         line += name(r);
         line += kColumnGap;
-        line += FormatReal(centrality_values[r]);
-        report.Append(line);
+        line += FormatReal(ranking.RankedValues[r]);
+        report.Append(line, fault);
     }
-    report.Append();
+    report.Append({}, fault);
 
     line.assign(sentence_lead);
     line += name(1);
     line += " and ";
     line += name(2);
     line += ", etc., are the most crucial nodes in the network.";
-    report.Append(line);
+    report.Append(line, fault);
 
     line.assign("And ");
     line += name(n);
     line += " and ";
     line += name(n - 1);
     line += ", etc., are the most trivial nodes in the network.";
-    report.Append(line);
-    report.Append();
+    report.Append(line, fault);
+    report.Append({}, fault);
 }
 
 }  // namespace lumova

@@ -1,19 +1,23 @@
 #include "centrality/degree_centrality.hpp"
 
-#include "centrality/centrality_block.hpp"
-
 namespace lumova {
 
-void ReportDegreeCentrality(std::vector<long double>& centrality_values,
-                            std::vector<std::int32_t>& rank_order, const NodeTable& nodes,
-                            Report& report) {
+void AppendDegreeCentralityHeading(Report& report) {
     report.Append("III. Node centralities");
     report.Append();
     report.Append("Degree centrality");
     report.Append();
     report.Append("Rank     Node     Degree centrality");
-    ReportCentralityBlock("In terms of degree centrality, ", centrality_values, rank_order, nodes,
-                          report);
+}
+
+CentralityRanking ComputeDegreeCentrality(const std::vector<std::int32_t>& degrees) {
+    // Whole numbers, exact in 80 bits, and the ranking's exchanges through a double keep them.
+    return RankCentrality(std::vector<long double>(degrees.begin(), degrees.end()));
+}
+
+void AppendDegreeCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
+                            Report& report) {
+    AppendCentralityBlock("In terms of degree centrality, ", ranking, nodes, report);
 }
 
 }  // namespace lumova

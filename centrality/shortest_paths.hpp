@@ -1,11 +1,13 @@
 #pragma once
-// Dijkstra: the all-pairs shortest-path search behind closeness and betweenness. For every
-// pair of nodes i < j it finds whether j is reachable from i, the hop distance, and one path:
-// from j, step each time to the highest-numbered neighbour one hop nearer to i. It yields each
-// node's distance sum, the found paths on which each node lies (ends included) and the
-// connected pairs; self-links play no part. Reads the AdjacencyMatrix only. Integer work on
-// worker threads, the one real formed on the calling thread: it raises no fault of its own.
-// One breadth-first search per source, 64 sources a word; nothing is kept per pair of nodes.
+// Dijkstra: the all-pairs shortest-path search behind closeness and betweenness. Links are
+// unweighted, so the search is breadth-first, one per source, 64 sources a machine word; each
+// worker keeps a few words per node (SourceBatchSearch) and its own path tallies, nothing per
+// pair of nodes. For every pair i < j it finds whether j is reachable from i, the hop
+// distance, and one path: from j, step each time to the highest-numbered neighbour one hop
+// nearer to i. It yields each node's distance sum, the found paths on which each node lies
+// (ends included) and the connected pairs; self-links play no part. Reads the
+// AdjacencyMatrix only. Integer work on worker threads, the one real formed on the calling
+// thread: it raises no fault of its own.
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "degree/binomial_fit.hpp"
 
-#include "ground/number_format.hpp"
 #include "degree/occupied_class_chi_square.hpp"
+#include "ground/number_format.hpp"
 
 namespace lumova {
 namespace {
@@ -20,26 +20,29 @@ long double SquareAndMultiply(long double base, std::int32_t exponent) {
 
 }  // namespace
 
-void ReportBinomialFit(std::int32_t node_count, std::int32_t occupied_class_count,
-                       const std::vector<float>& occupied_frequencies, Report& report) {
+BinomialFit ComputeBinomialFit(std::int32_t node_count, std::int32_t occupied_class_count,
+                               const std::vector<float>& occupied_frequencies) {
+    BinomialFit fit;
     const std::int32_t m = occupied_class_count;
 
-    // Step 1.
+    // The successes: each occupied class counts its index less one per node in it.
     long double successes = 0.0L;
     for (std::int32_t j = 1; j <= m; ++j) {
         successes +=
             static_cast<long double>(j - 1) * static_cast<long double>(occupied_frequencies[j]);
     }
-    // Step 2: the divisor is an integer product, in 64 bits so that it cannot wrap for large
-    // networks. With m = 1 it is 0 and p = 0/0 ends the run at the block's first line.
+    // p over m - 1 trials: the divisor is an integer product, in 64 bits so that it cannot
+    // wrap for large networks. With m = 1 it is 0 and p = 0/0 ends the run at the block's
+    // first line.
     const std::int64_t trials_times_nodes = static_cast<std::int64_t>(m - 1) * node_count;
     const long double p = successes / static_cast<long double>(trials_times_nodes);
-    // Steps 3 and 4.
+    fit.P = Formed(p);
+    // The zero class: q^(m - 1).
     const long double q = 1.0L - p;
     const long double zero_class = SquareAndMultiply(q, m - 1);
 
-    // Step 5: each probability is narrowed as it is stored, and the next one is built from the
-    // narrowed value.
+    // The recurrence: each probability is narrowed as it is stored, and the next one is built
+    // from the narrowed value.
     std::vector<float> probabilities(static_cast<std::size_t>(m), 0.0F);
     long double previous = zero_class;
     for (std::int32_t j = 1; j <= m - 1; ++j) {
@@ -49,22 +52,26 @@ void ReportBinomialFit(std::int32_t node_count, std::int32_t occupied_class_coun
         previous = probabilities[j];
     }
 
-    const long double chi_square =
-        OccupiedClassChiSquare(node_count, m, occupied_frequencies, zero_class, probabilities);
-    AppendBinomialBlock(chi_square, p, report);
+    fit.ChiSquare = Formed(
+        OccupiedClassChiSquare(node_count, m, occupied_frequencies, zero_class, probabilities));
+    return fit;
 }
 
-void AppendBinomialBlock(long double chi_square, long double p, Report& report) {
-    report.Append("Binomial distribution Chi-square:=" + FormatReal(chi_square));
-    report.Append("Binomial p:=" + FormatReal(p));
-    if (chi_square <= kChiSquareCritical) {
-        report.Append("Node degrees are binomially distributed. ");
+void AppendBinomialFit(const BinomialFit& fit, Report& report) {
+    const PendingFaultsSetAside set_aside;
+    // Every line of the block was appended once the whole fit was known.
+    const ArithmeticFault fault = fit.ChiSquare.fault;
+    const long double chi_square = fit.ChiSquare.value;
+    report.Append("Binomial distribution Chi-square:=" + FormatReal(chi_square), fault);
+    report.Append("Binomial p:=" + FormatReal(fit.P.value), fault);
+    if (FitsChiSquareCritical(chi_square)) {
+        report.Append("Node degrees are binomially distributed. ", fault);
         // This fit's positive verdict ends with a blank, unlike the others.
-        report.Append("It is likely a random network. ");
+        report.Append("It is likely a random network. ", fault);
     } else {
-        report.Append("It is likely not a random network.");
+        report.Append("It is likely not a random network.", fault);
     }
-    report.Append();
+    report.Append({}, fault);
 }
 
 }  // namespace lumova

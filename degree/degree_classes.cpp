@@ -9,28 +9,28 @@ DegreeData BuildDegreeClasses(std::vector<std::int32_t> degrees) {
     DegreeData data;
     const auto node_count = static_cast<std::ptrdiff_t>(degrees.size()) - 1;
 
-    // Step 1: any sort into non-increasing order gives the same list of plain integers.
+    // Sorting: any sort into non-increasing order gives the same list of plain integers.
     std::sort(degrees.begin() + 1, degrees.end(), std::greater<>());
     data.SortedDegrees = std::move(degrees);
     const std::vector<std::int32_t>& sorted = data.SortedDegrees;
 
-    // Step 2: both sums are exact in 80 bits. d(d - 1) is formed in 64 bits: a 32-bit product
-    // would wrap for degrees above 46,341.
+    // The two degree sums: both are exact in 80 bits. d(d - 1) is formed in 64 bits: a 32-bit
+    // product would wrap for degrees above 46,341.
     for (std::ptrdiff_t j = 1; j <= node_count; ++j) {
         const std::int64_t d = sorted[j];
         data.DegreeSum += static_cast<long double>(d);
         data.DegreePairSum += static_cast<long double>(d * (d - 1));
     }
 
-    // Steps 3 and 4.
+    // Ten classes of equal width from the smallest degree to the largest.
     data.ClassCount = 10;
     data.ClassFrequencies.assign(static_cast<std::size_t>(data.ClassCount) + 1, 0);
     const std::int32_t smallest = sorted[node_count];
     const std::int32_t range = sorted[1] - smallest;
     data.ClassWidth = static_cast<long double>(range) / static_cast<long double>(data.ClassCount);
 
-    // Step 5: the bounds are the product rounded to 80 bits, then the sum rounded again. A
-    // class [lower, upper) is a run of consecutive entries of the descending list, so two
+    // Counting each class: the bounds are the product rounded to 80 bits, then the sum rounded
+    // again. A class [lower, upper) is a run of consecutive entries of the descending list, so two
     // binary searches count it exactly as testing every entry would.
     const long double s = smallest;
     const auto first = sorted.begin() + 1;
@@ -50,7 +50,7 @@ DegreeData BuildDegreeClasses(std::vector<std::int32_t> degrees) {
         data.ClassFrequencies[i] = static_cast<std::int32_t>(class_end - class_begin);
     }
 
-    // Steps 6 and 7: counts up to 2^24 are exact as 32-bit floats.
+    // The occupied classes, in order, as floats: counts up to 2^24 are exact as 32-bit floats.
     data.OccupiedFrequencies.assign(1, 0.0F);
     for (std::int32_t i = 1; i <= data.ClassCount; ++i) {
         if (data.ClassFrequencies[i] == 0) continue;

@@ -4,12 +4,12 @@
 
 namespace lumova {
 
-void ReportNetworkTotals(std::int32_t node_count, std::int64_t link_count, Report& report) {
+void AppendNetworkTotals(const NetworkTotals& totals, Report& report) {
     report.Append();
     report.Append("I. Global properties of network");
     report.Append();
-    report.Append("Total number of nodes=" + FormatInteger(node_count));
-    report.Append("Total number of links=" + FormatInteger(link_count));
+    report.Append("Total number of nodes=" + FormatInteger(totals.NodeCount));
+    report.Append("Total number of links=" + FormatInteger(totals.LinkCount));
     report.Append();
 }
 

@@ -9,14 +9,13 @@ long double OccupiedClassChiSquare(std::int32_t node_count, std::int32_t occupie
     const long double n = node_count;
     long double chi_square = 0.0L;
     for (std::int32_t j = 0; j < occupied_class_count; ++j) {
-        // Step 1: P0 keeps all 80 bits; the later probabilities are read back as stored.
+        // P0 keeps all 80 bits; the later probabilities are read back as stored.
         const long double probability =
             j == 0 ? zero_class_probability : static_cast<long double>(class_probabilities[j]);
         const long double observed = occupied_frequencies[j + 1];
-        // Steps 2 and 3.
+        // The expected count; a class of probability 0 divides by its observed count.
         const long double expected = n * probability;
         const long double divisor = probability == 0.0L ? observed : expected;
-        // Step 4.
         const long double difference = expected - observed;
         chi_square += difference * difference / divisor;
     }

@@ -14,7 +14,9 @@ namespace lumova {
 inline constexpr long double kChiSquareCritical = 20.09L;
 
 // The verdict of all three chi-square fits: the network fits the distribution.
-inline bool FitsChiSquareCritical(long double chi_square) { return chi_square <= kChiSquareCritical; }
+inline bool FitsChiSquareCritical(long double chi_square) {
+    return chi_square <= kChiSquareCritical;
+}
 
 // `occupied_frequencies` and `class_probabilities` are 1-based (entry 0 unused); the first
 // holds m entries, the second m - 1.

@@ -3,18 +3,20 @@
 #include <cmath>
 #include <string>
 
-#include "ground/number_format.hpp"
 #include "degree/occupied_class_chi_square.hpp"
+#include "ground/number_format.hpp"
 
 namespace lumova {
 
-void ReportPoissonFit(std::int32_t node_count, std::int32_t occupied_class_count,
-                      const std::vector<float>& occupied_frequencies, long double mean_degree,
-                      Report& report) {
+PoissonFit ComputePoissonFit(std::int32_t node_count, std::int32_t occupied_class_count,
+                             const std::vector<float>& occupied_frequencies,
+                             long double mean_degree) {
+    PoissonFit fit;
+    fit.Rate = mean_degree;
     const std::int32_t m = occupied_class_count;
-    // Step 1: P0 keeps all 80 bits.
+    // P0 keeps all 80 bits.
     const long double zero_class = std::exp(-mean_degree);
-    // Step 2: μ / j first, then times the stored previous probability; narrowed when stored.
+    // μ / j first, then times the stored previous probability; narrowed when stored.
     std::vector<float> probabilities(static_cast<std::size_t>(m), 0.0F);
     long double previous = zero_class;
     for (std::int32_t j = 1; j <= m - 1; ++j) {
@@ -22,21 +24,25 @@ void ReportPoissonFit(std::int32_t node_count, std::int32_t occupied_class_count
         probabilities[j] = static_cast<float>(rate_over_j * previous);
         previous = probabilities[j];
     }
-    const long double chi_square =
-        OccupiedClassChiSquare(node_count, m, occupied_frequencies, zero_class, probabilities);
-    AppendPoissonBlock(chi_square, mean_degree, report);
+    fit.ChiSquare = Formed(
+        OccupiedClassChiSquare(node_count, m, occupied_frequencies, zero_class, probabilities));
+    return fit;
 }
 
-void AppendPoissonBlock(long double chi_square, long double mean_degree, Report& report) {
-    report.Append("Poisson distribution Chi-square:=" + FormatReal(chi_square));
-    report.Append("Poisson distribution " + std::string(kLambda) + ":=" + FormatReal(mean_degree));
-    if (chi_square <= kChiSquareCritical) {
-        report.Append("Node degrees are Poisson distributed. ");
-        report.Append("It is likely a random network.");
+void AppendPoissonFit(const PoissonFit& fit, Report& report) {
+    const PendingFaultsSetAside set_aside;
+    const ArithmeticFault fault = fit.ChiSquare.fault;
+    const long double chi_square = fit.ChiSquare.value;
+    report.Append("Poisson distribution Chi-square:=" + FormatReal(chi_square), fault);
+    report.Append("Poisson distribution " + std::string(kLambda) + ":=" + FormatReal(fit.Rate),
+                  fault);
+    if (FitsChiSquareCritical(chi_square)) {
+        report.Append("Node degrees are Poisson distributed. ", fault);
+        report.Append("It is likely a random network.", fault);
     } else {
-        report.Append("It is likely not a random network.");
+        report.Append("It is likely not a random network.", fault);
     }
-    report.Append();
+    report.Append({}, fault);
 }
 
 }  // namespace lumova

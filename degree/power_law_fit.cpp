@@ -55,7 +55,7 @@ struct CandidateWork {
     std::vector<long double> estimates;   // each run's distance from a quick model CDF
 };
 
-// CandidateD of the tail from run `first` on (steps 4.2 to 4.4).
+// CandidateD of the tail from run `first` on.
 float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t tail_count,
                         CandidateWork& work) {
     const std::int32_t xmin = runs.values[first];
@@ -63,9 +63,10 @@ float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t 
     work.log_ratios.assign(run_count, 0.0L);
     work.estimates.assign(run_count, 0.0L);
 
-    // Step 4.2: S term by term in ascending list order, one addition per entry, since adding
-    // t r times rounds differently from adding r t; equal degrees share the logarithm. The
-    // xmin run adds ln 1 = +0 to +0, which changes nothing, so it is left out.
+    // The candidate's exponent from S = Σ ln(x / xmin), taken term by term in ascending list order,
+    // one addition per entry, since adding t r times rounds differently from adding r t; equal
+    // degrees share the logarithm. The xmin run adds ln 1 = +0 to +0, which changes nothing, so it
+    // is left out.
     long double log_sum = 0.0L;
     for (std::size_t g = first + 1; g < run_count; ++g) {
         const long double term = LogRatio(runs.values[g], xmin);
@@ -75,11 +76,12 @@ float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t 
     const long double n = tail_count;
     const long double exponent = n / log_sum;
 
-    // Steps 4.3 and 4.4. The running maximum of the steps, narrowed to a float at each rise,
-    // always ends as the float of the largest difference it meets, in whatever order it meets
-    // them: a later, larger difference rounds to at least the stored float, and one that rises
-    // above the stored float without exceeding the largest rounds to the same float. So it is
-    // enough to meet the largest difference, and the runs that cannot hold it may be skipped.
+    // The distance: the largest |model CDF - empirical CDF| over the tail. The running maximum,
+    // narrowed to a float at each rise, always ends as the float of the largest difference it
+    // meets, in whatever order it meets them: a later, larger difference rounds to at least the
+    // stored float, and one that rises above the stored float without exceeding the largest rounds
+    // to the same float. So it is enough to meet the largest difference, and the runs that cannot
+    // hold it may be skipped.
     //
     // The exact model CDF needs powl, which costs some 700 ns, for each run of each candidate;
     // so a run's distance is first estimated from 1 - exp(-exponent ln(x / xmin)) in double.
@@ -129,11 +131,12 @@ PowerLawFit FitPowerLaw(const std::vector<std::int32_t>& sorted_degrees) {
     const DegreeRuns runs = RunsOf(sorted_degrees);
     const std::size_t u = runs.values.size();
 
-    // Steps 1 and 2: the distinct degrees, ascending.
+    // The candidates: the distinct degrees, ascending.
     fit.XminCandidates.assign(1, 0);
     fit.XminCandidates.insert(fit.XminCandidates.end(), runs.values.begin(), runs.values.end());
 
-    // Steps 3 and 4: candidate c's tail is runs c..u (1-based), in ascending order.
+    // Each candidate's distance but the last one's: candidate c's tail is runs c..u (1-based), in
+    // ascending order.
     fit.CandidateD.assign(1, 0.0F);
     std::int32_t tail_count = static_cast<std::int32_t>(sorted_degrees.size()) - 1;
     CandidateWork work;
@@ -142,14 +145,14 @@ PowerLawFit FitPowerLaw(const std::vector<std::int32_t>& sorted_degrees) {
         tail_count -= runs.counts[c];
     }
 
-    // Step 5.
+    // D: the smallest distance.
     fit.PowerLawD = 1e20L;
     for (std::size_t c = 1; c < u; ++c) {
         if (fit.PowerLawD > static_cast<long double>(fit.CandidateD[c])) {
             fit.PowerLawD = fit.CandidateD[c];
         }
     }
-    // Step 6: the first candidate at the smallest distance.
+    // xmin: the first candidate at the smallest distance.
     for (std::size_t c = 1; c < u; ++c) {
         if (!(static_cast<long double>(fit.CandidateD[c]) > fit.PowerLawD)) {
             fit.Xmin = fit.XminCandidates[c];
@@ -157,7 +160,7 @@ PowerLawFit FitPowerLaw(const std::vector<std::int32_t>& sorted_degrees) {
         }
     }
 
-    // Steps 7 and 8: the tail again, now in descending order. With no candidate Xmin is 0,
+    // α from the tail of xmin counted again, now in descending order. With no candidate Xmin is 0,
     // every degree is in the tail, and the quotient x / 0 raises the fault that ends the run.
     fit.TailCount = 0;
     long double log_sum = 0.0L;
@@ -167,27 +170,27 @@ PowerLawFit FitPowerLaw(const std::vector<std::int32_t>& sorted_degrees) {
         fit.TailCount += runs.counts[g];
     }
     fit.PowerLawAlpha = static_cast<long double>(fit.TailCount) / log_sum + 1.0L;
+    fit.FitFault = PendingArithmeticFault();
+    fit.Threshold = Formed(kPowerLawCritical / std::sqrt(static_cast<long double>(fit.TailCount)));
     return fit;
 }
 
-void ReportPowerLawFit(const std::vector<std::int32_t>& sorted_degrees, Report& report) {
-    const PowerLawFit fit = FitPowerLaw(sorted_degrees);
-    AppendPowerLawBlock(fit.PowerLawD, fit.PowerLawAlpha, fit.Xmin, fit.TailCount, report);
-}
-
-void AppendPowerLawBlock(long double power_law_d, long double alpha, std::int32_t xmin,
-                         std::int32_t tail_count, Report& report) {
+void AppendPowerLawFit(const PowerLawFit& fit, Report& report) {
+    const PendingFaultsSetAside set_aside;
     const std::string alpha_text(kAlpha);
     report.Append("Power law distribution Kolmogorov-Smirnov goodness-of-fit statistic D:=" +
-                  FormatReal(power_law_d));
-    if (power_law_d < kPowerLawCritical / std::sqrt(static_cast<long double>(tail_count))) {
+                      FormatReal(fit.PowerLawD),
+                  fit.FitFault);
+    const ArithmeticFault fault = fit.Threshold.fault;
+    if (IsPowerLawFit(fit)) {
         report.Append("Node degrees are power-law distributed (Power law distri.: p(x)=x^(-" +
-                      alpha_text + "), x" + std::string(kGreaterOrEqual) +
-                      "xmin; x: node degree), thus it is a scale-free complex network.");
+                          alpha_text + "), x" + std::string(kGreaterOrEqual) +
+                          "xmin; x: node degree), thus it is a scale-free complex network.",
+                      fault);
     }
-    report.Append("Power law " + alpha_text + ":=" + FormatReal(alpha));
-    report.Append("Power law xmin:=" + FormatReal(xmin));
-    report.Append();
+    report.Append("Power law " + alpha_text + ":=" + FormatReal(fit.PowerLawAlpha), fault);
+    report.Append("Power law xmin:=" + FormatReal(fit.Xmin), fault);
+    report.Append({}, fault);
 }
 
 }  // namespace lumova

@@ -36,6 +36,16 @@ void ThrowIfArithmeticFault(const std::string& where) {
     if (fault != ArithmeticFault::kNone) throw ArithmeticFailure(fault, where);
 }
 
+PendingFaultsSetAside::PendingFaultsSetAside()
+    : set_aside_(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) {
+    std::feclearexcept(set_aside_);
+}
+
+PendingFaultsSetAside::~PendingFaultsSetAside() {
+    // Every exception is masked, so raising one only sets its flag again.
+    if (set_aside_ != 0) std::feraiseexcept(set_aside_);
+}
+
 const char* ArithmeticFaultText(ArithmeticFault fault) {
     switch (fault) {
         case ArithmeticFault::kInvalidOperation:

@@ -46,4 +46,18 @@ void ThrowIfArithmeticFault(const std::string& where = {});
 
 const char* ArithmeticFaultText(ArithmeticFault fault);
 
+// Sets the calling thread's pending faults aside while the lines of values already computed
+// are appended (each line then answers for its own value's fault, not for faults met by the
+// values after it), and raises them again when it goes.
+class PendingFaultsSetAside {
+  public:
+    PendingFaultsSetAside();
+    PendingFaultsSetAside(const PendingFaultsSetAside&) = delete;
+    PendingFaultsSetAside& operator=(const PendingFaultsSetAside&) = delete;
+    ~PendingFaultsSetAside();
+
+  private:
+    int set_aside_;
+};
+
 }  // namespace lumova

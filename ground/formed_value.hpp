@@ -4,7 +4,9 @@
 // lines come later; the fault stored beside each value is what lets the report end before
 // the line of the first value that met a fault, exactly where it would have ended had the
 // line been appended the moment the value was known. The flags are sticky, so a value's
-// fault also covers every value formed before it in the same stage.
+// fault also covers every value formed before it in the same stage. A stage's view appends
+// its lines with the pending faults set aside (PendingFaultsSetAside), so that each line
+// answers for its own value's fault only.
 
 #include "ground/arithmetic_environment.hpp"
 

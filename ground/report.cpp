@@ -42,6 +42,11 @@ void Report::Append(std::string_view line) {
     lines_.emplace_back(line);
 }
 
+void Report::Append(std::string_view line, ArithmeticFault formed_with) {
+    if (formed_with != ArithmeticFault::kNone) throw ArithmeticFailure(formed_with, LabelOf(line));
+    Append(line);
+}
+
 std::string ReportFileBytes(const Report& report) {
     std::size_t size = 0;
     for (const std::string& line : report.Lines()) size += line.size() + 2;

@@ -69,7 +69,11 @@ LinkRecord SplitLinkLine(std::string_view line) {
     return record;
 }
 
-LinkTable ReadNetworkFile(const std::string& path) {
+LinkTable ReadNetworkDescriptor(int, const std::string& name, InputFacts*) {
+    throw FileReadFailure(name + ": TEMPORARY");
+}
+
+LinkTable ReadNetworkFile(const std::string& path, InputFacts*) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) FailWith(path, errno);
 

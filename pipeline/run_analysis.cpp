@@ -5,21 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
-#include "centrality/betweenness_centrality.hpp"
-#include "centrality/closeness_centrality.hpp"
-#include "centrality/degree_centrality.hpp"
-#include "degree/binomial_fit.hpp"
+#include "centrality/worker_threads.hpp"
 #include "degree/degree_classes.hpp"
-#include "degree/dispersion_indices.hpp"
-#include "degree/exponential_fit.hpp"
-#include "degree/global_properties.hpp"
-#include "degree/network_totals.hpp"
-#include "degree/poisson_fit.hpp"
-#include "degree/power_law_fit.hpp"
+#include "ground/arithmetic_environment.hpp"
+#include "ground/number_format.hpp"
 #include "network/adjacency_matrix.hpp"
-#include "network/network_file_reader.hpp"
-#include "network/node_table.hpp"
 
 namespace lumova {
 namespace {
@@ -39,83 +29,125 @@ class StageTracker {
     const char* stage_ = "start-up";
 };
 
-std::string Describe(const ArithmeticFailure& failure, const char* stage) {
-    std::string text = std::string(failure.what()) + " in " + stage;
-    if (!failure.where().empty()) text += " (before the line \"" + failure.where() + "\")";
-    return text;
+void EndEarly(RunOutcome& outcome, const std::string& fault, const char* stage,
+              const std::string& before_line) {
+    outcome.complete = false;
+    outcome.fault = fault;
+    outcome.stage = stage;
+    outcome.before_line = before_line;
+    outcome.failure = fault + " in " + stage;
+    if (!before_line.empty()) outcome.failure += " (before the line \"" + before_line + "\")";
 }
 
 }  // namespace
 
 RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& report,
-                       const AnalysisOptions& options) {
+                       const AnalysisOptions& options, AnalysisResults* results_wanted) {
     SetUpArithmeticEnvironment();
+    AnalysisResults results_here;
+    AnalysisResults& results = results_wanted != nullptr ? *results_wanted : results_here;
+    results = AnalysisResults{};
+    results.file_name = file_name.value_or(std::string());
+    results.decimal_separator = DecimalSeparator();
+    results.thread_count = options.thread_count == 0 ? DefaultThreadCount() : options.thread_count;
+
     StageTracker tracker;
     RunOutcome outcome;
     try {
         tracker.Enter("the network file reader");
         LinkTable links;
-        if (file_name) links = ReadNetworkFile(*file_name);
+        if (file_name) {
+            InputFacts facts;
+            InputFacts* const facts_wanted = options.describe_input ? &facts : nullptr;
+            links = options.read_standard_input ? ReadNetworkDescriptor(0, *file_name, facts_wanted)
+                                                : ReadNetworkFile(*file_name, facts_wanted);
+            if (facts_wanted != nullptr) results.input = facts;
+        }
+        results.input_read = true;
+        results.lines_read = links.LinkCount();
 
         tracker.Enter("the node table");
-        const NodeTable nodes = BuildNodeTable(links);
+        results.nodes = BuildNodeTable(links);
+        const NodeTable& nodes = results.nodes;
         const std::int32_t node_count = nodes.NodeCount();
 
         tracker.Enter("the network totals");
-        ReportNetworkTotals(node_count, links.LinkCount(), report);
+        results.totals = NetworkTotals{node_count, links.LinkCount()};
+        AppendNetworkTotals(*results.totals, report);
 
         tracker.Enter("the adjacency matrix");
         const AdjacencyMatrix matrix = BuildAdjacencyMatrix(links, nodes);
+        // The lines' three strings are not read again: their memory goes before the search.
+        links = LinkTable();
 
         tracker.Enter("the global properties");
-        std::vector<long double> centrality_values;
-        std::vector<std::int32_t> degrees = ReportGlobalProperties(
-            node_count, links.LinkCount(), matrix, centrality_values, report);
+        const GlobalProperties& global = results.global_properties.emplace(
+            ComputeGlobalProperties(node_count, results.totals->LinkCount, matrix));
+        AppendGlobalProperties(global, report);
 
         tracker.Enter("the degree classes");
-        const DegreeData degree_data = BuildDegreeClasses(std::move(degrees));
+        const DegreeData degree_data = BuildDegreeClasses(global.Degrees);
 
         tracker.Enter("the dispersion indices");
-        const long double mean_degree =
-            ReportDispersionIndices(node_count, degree_data.SortedDegrees, degree_data.DegreeSum,
-                                    degree_data.DegreePairSum, report);
+        const DispersionIndices& dispersion = results.dispersion.emplace(
+            ComputeDispersionIndices(node_count, degree_data.SortedDegrees, degree_data.DegreeSum,
+                                     degree_data.DegreePairSum));
+        AppendDispersionIndices(dispersion, report);
+        const long double mean_degree = dispersion.MeanDegree.value;
 
         tracker.Enter("the binomial fit");
-        ReportBinomialFit(node_count, degree_data.OccupiedClassCount,
-                          degree_data.OccupiedFrequencies, report);
+        const BinomialFit& binomial = results.binomial.emplace(ComputeBinomialFit(
+            node_count, degree_data.OccupiedClassCount, degree_data.OccupiedFrequencies));
+        AppendBinomialFit(binomial, report);
 
         tracker.Enter("the Poisson fit");
-        ReportPoissonFit(node_count, degree_data.OccupiedClassCount,
-                         degree_data.OccupiedFrequencies, mean_degree, report);
+        const PoissonFit& poisson = results.poisson.emplace(
+            ComputePoissonFit(node_count, degree_data.OccupiedClassCount,
+                              degree_data.OccupiedFrequencies, mean_degree));
+        AppendPoissonFit(poisson, report);
 
         tracker.Enter("the exponential fit");
-        ReportExponentialFit(node_count, degree_data.SortedDegrees, degree_data.ClassCount,
-                             degree_data.ClassWidth, degree_data.ClassFrequencies, mean_degree,
-                             report);
+        const ExponentialFit& exponential = results.exponential.emplace(ComputeExponentialFit(
+            node_count, degree_data.SortedDegrees, degree_data.ClassCount, degree_data.ClassWidth,
+            degree_data.ClassFrequencies, mean_degree));
+        AppendExponentialFit(exponential, report);
 
         tracker.Enter("the power-law fit");
-        ReportPowerLawFit(degree_data.SortedDegrees, report);
+        const PowerLawFit& power_law =
+            results.power_law.emplace(FitPowerLaw(degree_data.SortedDegrees));
+        AppendPowerLawFit(power_law, report);
 
         tracker.Enter("the degree centrality");
-        std::vector<std::int32_t> rank_order;
-        ReportDegreeCentrality(centrality_values, rank_order, nodes, report);
+        AppendDegreeCentralityHeading(report);
+        const CentralityRanking& degree_centrality =
+            results.degree_centrality.emplace(ComputeDegreeCentrality(global.Degrees));
+        AppendDegreeCentrality(degree_centrality, nodes, report);
 
         tracker.Enter("the closeness centrality");
-        const ShortestPathResults shortest_paths = ReportClosenessCentrality(
-            matrix, options.thread_count, centrality_values, rank_order, nodes, report);
+        AppendClosenessHeading(report);
+        const ShortestPathResults& shortest_paths =
+            results.shortest_paths.emplace(Dijkstra(matrix, results.thread_count));
+        const CentralityRanking& closeness =
+            results.closeness.emplace(ComputeClosenessCentrality(shortest_paths));
+        AppendClosenessCentrality(closeness, nodes, report);
 
         tracker.Enter("the betweenness centrality");
-        ReportBetweennessCentrality(shortest_paths, centrality_values, rank_order, nodes, report);
+        AppendBetweennessHeading(report);
+        const CentralityRanking& betweenness =
+            results.betweenness.emplace(ComputeBetweennessCentrality(shortest_paths));
+        AppendBetweennessCentrality(betweenness, nodes, report);
 
         tracker.Enter("the end of the run");
     } catch (const FileReadFailure& failure) {
-        outcome = {false, true, failure.what()};
+        outcome.complete = false;
+        outcome.file_unreadable = true;
+        outcome.failure = failure.what();
     } catch (const ArithmeticFailure& failure) {
-        outcome = {false, false, Describe(failure, tracker.stage())};
+        EndEarly(outcome, failure.what(), tracker.stage(), failure.where());
     } catch (const std::bad_alloc&) {
-        outcome = {false, false, std::string("out of memory in ") + tracker.stage()};
+        EndEarly(outcome, "out of memory", tracker.stage(), {});
     } catch (const std::length_error&) {
-        outcome = {false, false, std::string("out of memory in ") + tracker.stage()};
+        EndEarly(outcome, "out of memory", tracker.stage(), {});
     }
     return outcome;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
 #include "centrality/degree_centrality.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "tests/test_support.hpp"
 
 namespace lumova {
@@ -21,14 +21,14 @@ NodeTable NodesOfLinks(const std::vector<std::pair<std::string, std::string>>& l
     return BuildNodeTable(table);
 }
 
-TEST(ReportDegreeCentrality, PathOfThreeNodes) {
+TEST(DegreeCentrality, PathOfThreeNodes) {
     // x - y - z
     SetUpArithmeticEnvironment();
     const NodeTable nodes = NodesOfLinks({{"x", "y"}, {"y", "z"}});
-    std::vector<long double> values = {0, 1, 2, 1};
-    std::vector<std::int32_t> rank_order;
     Report report;
-    ReportDegreeCentrality(values, rank_order, nodes, report);
+    AppendDegreeCentralityHeading(report);
+    const CentralityRanking ranking = ComputeDegreeCentrality({0, 1, 2, 1});
+    AppendDegreeCentrality(ranking, nodes, report);
     const Lines expected = {
         "III. Node centralities",
         "",
@@ -44,17 +44,17 @@ TEST(ReportDegreeCentrality, PathOfThreeNodes) {
         "",
     };
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report), expected);
-    EXPECT_EQ(rank_order, (std::vector<std::int32_t>{0, 2, 1, 3}));
+    EXPECT_EQ(ranking.RankOrder, (std::vector<std::int32_t>{0, 2, 1, 3}));
+    EXPECT_EQ(ranking.NodeValues, (std::vector<long double>{0, 1, 2, 1}));
 }
 
-TEST(ReportCentralityBlock, RowsShowTheValuesAfterTheExchanges) {
+TEST(CentralityBlock, RowsShowTheValuesAfterTheExchanges) {
     // Closeness of x - y - z: the rounded 1/3 of x ends up behind z's untouched one.
     SetUpArithmeticEnvironment();
     const NodeTable nodes = NodesOfLinks({{"x", "y"}, {"y", "z"}});
-    std::vector<long double> values = {0, 1.0L / 3.0L, 1.0L / 2.0L, 1.0L / 3.0L};
-    std::vector<std::int32_t> rank_order;
+    const CentralityRanking ranking = RankCentrality({0, 1.0L / 3.0L, 1.0L / 2.0L, 1.0L / 3.0L});
     Report report;
-    ReportCentralityBlock("In terms of closeness centrality, ", values, rank_order, nodes, report);
+    AppendCentralityBlock("In terms of closeness centrality, ", ranking, nodes, report);
     const Lines expected = {
         "1     y     0.5",
         "2     z     0.333333333333333",
@@ -66,19 +66,20 @@ TEST(ReportCentralityBlock, RowsShowTheValuesAfterTheExchanges) {
         "",
     };
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report), expected);
+    // The node-order values keep all 80 bits; the rows show x's after its pass through a double.
+    EXPECT_EQ(ranking.NodeValues[1], 1.0L / 3.0L);
+    EXPECT_EQ(ranking.RankedValues[3], static_cast<long double>(static_cast<double>(1.0L / 3.0L)));
 }
 
-TEST(ReportCentralityBlock, NamesAreWrittenAsStored) {
+TEST(CentralityBlock, NamesAreWrittenAsStored) {
     // Inner blanks, a NUL byte, a code-page-936 pair and the spelling of the first appearance.
     SetUpArithmeticEnvironment();
     const std::string nul_name("a\0b", 3);
     const NodeTable nodes = NodesOfLinks(
         {{"New  York", nul_name}, {"\xB1\xB1\xBE\xA9", "new  york"}, {"", "New  York"}});
     ASSERT_EQ(nodes.NodeCount(), 4);
-    std::vector<long double> values = {0, 3, 1, 2, 0.25L};
-    std::vector<std::int32_t> rank_order;
     Report report;
-    ReportCentralityBlock("Lead: ", values, rank_order, nodes, report);
+    AppendCentralityBlock("Lead: ", RankCentrality({0, 3, 1, 2, 0.25L}), nodes, report);
     const Lines expected = {
         "1     New  York     3",
         "2     " + std::string("\xB1\xB1\xBE\xA9") + "     2",
@@ -92,26 +93,42 @@ TEST(ReportCentralityBlock, NamesAreWrittenAsStored) {
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report), expected);
 }
 
-TEST(ReportCentralityBlock, PendingFaultEndsTheRunBeforeTheFirstRow) {
-    // A closeness of 1/0 has raised division by zero before the block is reached.
+TEST(CentralityBlock, PendingFaultEndsTheRunBeforeTheFirstRow) {
+    // A closeness of 1/0 has raised division by zero before the values are ranked.
     SetUpArithmeticEnvironment();
     const NodeTable nodes = NodesOfLinks({{"x", "y"}, {"y", "z"}});
     volatile long double zero = 0.0L;
-    std::vector<long double> values = {0, 1.0L / zero, 0.5L, 1.0L / 3.0L};
-    std::vector<std::int32_t> rank_order;
+    const CentralityRanking ranking = RankCentrality({0, 1.0L / zero, 0.5L, 1.0L / 3.0L});
+    EXPECT_EQ(ranking.ValuesFault, ArithmeticFault::kDivisionByZero);
     Report report;
-    EXPECT_THROW(ReportCentralityBlock("Lead ", values, rank_order, nodes, report),
-                 ArithmeticFailure);
+    EXPECT_THROW(AppendCentralityBlock("Lead ", ranking, nodes, report), ArithmeticFailure);
     EXPECT_EQ(report.Lines().size(), ReferenceBlock().size());
     SetUpArithmeticEnvironment();
 }
 
-TEST(ReportCentralityBlock, FewerThanTwoNodesIsRefused) {
-    const NodeTable nodes = NodesOfLinks({{"x", "x"}});
-    std::vector<long double> values = {0, 1};
-    std::vector<std::int32_t> rank_order;
+TEST(CentralityBlock, OverflowInTheExchangeEndsTheRunAtTheFirstRow) {
+    // A value beyond double range overflows when it leaves position 1 through a double.
+    SetUpArithmeticEnvironment();
+    const NodeTable nodes = NodesOfLinks({{"x", "y"}, {"y", "z"}});
+    const CentralityRanking ranking = RankCentrality({0, 1e4000L, 2e4000L, 1.0L});
+    EXPECT_EQ(ranking.ValuesFault, ArithmeticFault::kNone);
+    EXPECT_EQ(ranking.RankingFault, ArithmeticFault::kOverflow);
     Report report;
-    EXPECT_THROW(ReportCentralityBlock("Lead ", values, rank_order, nodes, report),
+    try {
+        AppendCentralityBlock("Lead ", ranking, nodes, report);
+        ADD_FAILURE() << "the overflow ended nothing";
+    } catch (const ArithmeticFailure& failure) {
+        EXPECT_EQ(failure.fault(), ArithmeticFault::kOverflow);
+        EXPECT_EQ(failure.where().rfind("1     y", 0), 0u) << failure.where();
+    }
+    EXPECT_EQ(report.Lines().size(), ReferenceBlock().size());
+    SetUpArithmeticEnvironment();
+}
+
+TEST(CentralityBlock, FewerThanTwoNodesIsRefused) {
+    const NodeTable nodes = NodesOfLinks({{"x", "x"}});
+    Report report;
+    EXPECT_THROW(AppendCentralityBlock("Lead ", RankCentrality({0, 1}), nodes, report),
                  std::logic_error);
     EXPECT_EQ(report.Lines().size(), ReferenceBlock().size());
 }

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
 #include "centrality/betweenness_centrality.hpp"
 #include "centrality/centrality_block.hpp"
 #include "centrality/closeness_centrality.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "tests/centrality/defined_scan.hpp"
 
 namespace lumova {
@@ -195,18 +195,19 @@ std::vector<std::string> DefinedBlocks(const testing::DefinedScanResults& define
                                        const NodeTable& nodes) {
     Report report;
     std::vector<long double> values = testing::DefinedCloseness(defined);
-    std::vector<std::int32_t> rank_order;
     report.Append("Closeness centrality");
     report.Append();
     report.Append("Rank     Node     Closeness centrality");
-    ReportCentralityBlock("In terms of closeness centrality, ", values, rank_order, nodes, report);
+    AppendCentralityBlock("In terms of closeness centrality, ", RankCentrality(values), nodes,
+                          report);
     for (std::size_t j = 1; j < values.size(); ++j) {
         values[j] = static_cast<long double>(defined.PathCounts[j]) / defined.ConnectedPairCount;
     }
     report.Append("Betweenness centrality");
     report.Append();
     report.Append("Rank     Node     Betweenness centrality");
-    ReportCentralityBlock("In terms of betweeness centrality, ", values, rank_order, nodes, report);
+    AppendCentralityBlock("In terms of betweeness centrality, ", RankCentrality(values), nodes,
+                          report);
     return report.Lines();
 }
 
@@ -233,18 +234,17 @@ void ExpectSameAsDefinedScan(const Network& network, unsigned threads) {
     if (network.node_count < 3) return;
     const NodeTable nodes = NumberedNodes(network.node_count);
     Report report;
-    std::vector<long double> values(static_cast<std::size_t>(network.node_count) + 1, 0.0L);
-    std::vector<std::int32_t> rank_order;
+    AppendClosenessHeading(report);
+    const CentralityRanking closeness = ComputeClosenessCentrality(results);
     if (isolated) {
-        EXPECT_THROW(ReportClosenessCentrality(matrix, threads, values, rank_order, nodes, report),
-                     ArithmeticFailure);
+        EXPECT_THROW(AppendClosenessCentrality(closeness, nodes, report), ArithmeticFailure);
         EXPECT_EQ(report.Lines().back(), "Rank     Node     Closeness centrality");
         SetUpArithmeticEnvironment();
         return;
     }
-    const ShortestPathResults staged =
-        ReportClosenessCentrality(matrix, threads, values, rank_order, nodes, report);
-    ReportBetweennessCentrality(staged, values, rank_order, nodes, report);
+    AppendClosenessCentrality(closeness, nodes, report);
+    AppendBetweennessHeading(report);
+    AppendBetweennessCentrality(ComputeBetweennessCentrality(results), nodes, report);
     EXPECT_EQ(report.Lines(), DefinedBlocks(defined, nodes));
 }
 

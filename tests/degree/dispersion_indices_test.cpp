@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
 #include "degree/degree_classes.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "tests/test_support.hpp"
 
 namespace lumova {
@@ -22,10 +22,11 @@ Lines DispersionLines(const std::vector<std::int32_t>& degrees, long double* mea
     list.insert(list.end(), degrees.begin(), degrees.end());
     const DegreeData data = BuildDegreeClasses(list);
     Report report;
-    const long double mu =
-        ReportDispersionIndices(static_cast<std::int32_t>(degrees.size()), data.SortedDegrees,
-                                data.DegreeSum, data.DegreePairSum, report);
-    if (mean != nullptr) *mean = mu;
+    const DispersionIndices indices =
+        ComputeDispersionIndices(static_cast<std::int32_t>(degrees.size()), data.SortedDegrees,
+                                 data.DegreeSum, data.DegreePairSum);
+    AppendDispersionIndices(indices, report);
+    if (mean != nullptr) *mean = indices.MeanDegree.value;
     return testing::LinesAfterReferenceBlock(report);
 }
 
@@ -101,8 +102,10 @@ TEST(DispersionIndices, ZeroSkewnessDivisorEndsAfterTheHeading) {
         const DegreeData data = BuildDegreeClasses(list);
         Report report;
         try {
-            ReportDispersionIndices(static_cast<std::int32_t>(degrees.size()), data.SortedDegrees,
-                                    data.DegreeSum, data.DegreePairSum, report);
+            AppendDispersionIndices(
+                ComputeDispersionIndices(static_cast<std::int32_t>(degrees.size()),
+                                         data.SortedDegrees, data.DegreeSum, data.DegreePairSum),
+                report);
             ADD_FAILURE() << "no fault for " << degrees.size() << " degrees";
         } catch (const ArithmeticFailure& failure) {
             EXPECT_EQ(failure.fault(), ArithmeticFault::kDivisionByZero);

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
 #include "degree/binomial_fit.hpp"
 #include "degree/exponential_fit.hpp"
 #include "degree/occupied_class_chi_square.hpp"
 #include "degree/poisson_fit.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "tests/test_support.hpp"
 
 namespace lumova {
@@ -34,7 +34,7 @@ const std::vector<std::int32_t> kClasses = {0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0};
 TEST(BinomialFit, TypicalRun) {
     SetUpArithmeticEnvironment();
     Report report;
-    ReportBinomialFit(kNodes, 2, kOccupied, report);
+    AppendBinomialFit(ComputeBinomialFit(kNodes, 2, kOccupied), report);
     // X = 0.25 plus about 2.2e-16 from B[1] = 0.2 narrowed to 0.20000000298...
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report),
               (Lines{"Binomial distribution Chi-square:=0.25", "Binomial p:=0.2",
@@ -46,7 +46,7 @@ TEST(BinomialFit, DivisorBeyondThe32BitRange) {
     // (m - 1) N = 9 * 300,000,000 would wrap as a 32-bit product; p = 45 / 2.7e9.
     SetUpArithmeticEnvironment();
     Report report;
-    ReportBinomialFit(300'000'000, 10, std::vector<float>(11, 1.0F), report);
+    AppendBinomialFit(ComputeBinomialFit(300'000'000, 10, std::vector<float>(11, 1.0F)), report);
     EXPECT_EQ(report.Lines().at(ReferenceBlock().size() + 1), "Binomial p:=1.66666666666667E-8");
 }
 
@@ -54,7 +54,7 @@ TEST(BinomialFit, OneOccupiedClassEndsBeforeTheBlock) {
     SetUpArithmeticEnvironment();
     Report report;
     try {
-        ReportBinomialFit(3, 1, {0.0F, 2.0F}, report);
+        AppendBinomialFit(ComputeBinomialFit(3, 1, {0.0F, 2.0F}), report);
         ADD_FAILURE() << "p = 0/0 raised no fault";
     } catch (const ArithmeticFailure& failure) {
         EXPECT_EQ(failure.fault(), ArithmeticFault::kInvalidOperation);
@@ -65,7 +65,7 @@ TEST(BinomialFit, OneOccupiedClassEndsBeforeTheBlock) {
 TEST(PoissonFit, TypicalRun) {
     SetUpArithmeticEnvironment();
     Report report;
-    ReportPoissonFit(kNodes, 2, kOccupied, kMean, report);
+    AppendPoissonFit(ComputePoissonFit(kNodes, 2, kOccupied, kMean), report);
     EXPECT_EQ(
         testing::LinesAfterReferenceBlock(report),
         (Lines{"Poisson distribution Chi-square:=4.15924217160903",
@@ -77,7 +77,7 @@ TEST(PoissonFit, ProbabilitiesThatNarrowToZeroRaiseNoFault) {
     // μ = 200: P0 = e^-200 keeps its 80 bits, but 200 P0 is below the 32-bit range.
     SetUpArithmeticEnvironment();
     Report report;
-    ReportPoissonFit(10, 3, {0.0F, 4.0F, 3.0F, 3.0F}, 200.0L, report);
+    AppendPoissonFit(ComputePoissonFit(10, 3, {0.0F, 4.0F, 3.0F, 3.0F}, 200.0L), report);
     EXPECT_EQ(PendingArithmeticFault(), ArithmeticFault::kNone);
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(2),
               "It is likely not a random network.");
@@ -125,7 +125,8 @@ TEST(ExponentialFit, TypicalRun) {
     // Classes 1 and 6 with the points 1.1, 1.3 and 2.1, 2.3 add about 24.7604 and 4.48213.
     SetUpArithmeticEnvironment();
     Report report;
-    ReportExponentialFit(kNodes, kSorted, 10, 2.0L / 10, kClasses, kMean, report);
+    AppendExponentialFit(ComputeExponentialFit(kNodes, kSorted, 10, 2.0L / 10, kClasses, kMean),
+                         report);
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report),
               (Lines{"Exponential distribution Chi-square:=29.2425161546198",
                      "Exponential distribution " + kLambdaText +
@@ -140,7 +141,8 @@ TEST(ExponentialFit, EmptyClassesAddNothing) {
     // model expects in class 1 and in the eight other empty classes.
     SetUpArithmeticEnvironment();
     Report report;
-    ReportExponentialFit(kNodes, kSorted, 10, 2.0L / 10, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, kMean,
+    AppendExponentialFit(ComputeExponentialFit(kNodes, kSorted, 10, 2.0L / 10,
+                                               {0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}, kMean),
                          report);
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report).at(0),
               "Exponential distribution Chi-square:=4.4821324100278");
@@ -162,15 +164,21 @@ TEST(ChiSquareVerdicts, CriticalValueFitsTheNextLargerDoesNot) {
     };
     const Fit fits[] = {
         {"binomial",
-         [](long double x, Report& r) { AppendBinomialBlock(x, 0.5L, r); },
+         [](long double x, Report& r) {
+             AppendBinomialFit({{0.5L}, {x}}, r);
+         },
          {"Node degrees are binomially distributed. ", "It is likely a random network. "},
          {"It is likely not a random network."}},
         {"Poisson",
-         [](long double x, Report& r) { AppendPoissonBlock(x, 2.0L, r); },
+         [](long double x, Report& r) {
+             AppendPoissonFit({{x}, 2.0L}, r);
+         },
          {"Node degrees are Poisson distributed. ", "It is likely a random network."},
          {"It is likely not a random network."}},
         {"exponential",
-         [](long double x, Report& r) { AppendExponentialBlock(x, 0.5L, r); },
+         [](long double x, Report& r) {
+             AppendExponentialFit({{x}, {0.5L}}, r);
+         },
          {"Node degrees are exponentially distributed."},
          {"Node degrees are not exponentially distributed."}},
     };

@@ -137,7 +137,7 @@ TEST_P(PowerLawExamples, CandidatesChoiceAndLines) {
     EXPECT_EQ(fit.Xmin, c.xmin);
     EXPECT_EQ(fit.TailCount, c.tail_count);
     Report report;
-    ReportPowerLawFit(sorted, report);
+    AppendPowerLawFit(fit, report);
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report), c.lines);
 }
 
@@ -190,7 +190,7 @@ TEST(PowerLawFit, OneDistinctDegreeEndsBeforeTheBlock) {
     SetUpArithmeticEnvironment();
     Report report;
     try {
-        ReportPowerLawFit(SortedList({4, 4, 4}), report);
+        AppendPowerLawFit(FitPowerLaw(SortedList({4, 4, 4})), report);
         ADD_FAILURE() << "xmin = 0 raised no fault";
     } catch (const ArithmeticFailure& failure) {
         EXPECT_EQ(failure.fault(), ArithmeticFault::kDivisionByZero);
@@ -204,11 +204,18 @@ TEST(PowerLawFit, VerdictBoundaryIsStrict) {
     SetUpArithmeticEnvironment();
     for (const std::int32_t n : {2, 3, 7, 16, 1000}) {
         const long double critical = kPowerLawCritical / std::sqrt(static_cast<long double>(n));
+        PowerLawFit fit;
+        fit.PowerLawAlpha = 2.5L;
+        fit.Xmin = 4;
+        fit.TailCount = n;
+        fit.Threshold.value = critical;
+        fit.PowerLawD = critical;
         Report at;
-        AppendPowerLawBlock(critical, 2.5L, 4, n, at);
+        AppendPowerLawFit(fit, at);
         EXPECT_EQ(testing::LinesAfterReferenceBlock(at).size(), 4u) << n;
+        fit.PowerLawD = std::nextafter(critical, 0.0L);
         Report below;
-        AppendPowerLawBlock(std::nextafter(critical, 0.0L), 2.5L, 4, n, below);
+        AppendPowerLawFit(fit, below);
         ASSERT_EQ(testing::LinesAfterReferenceBlock(below).size(), 5u) << n;
         EXPECT_EQ(testing::LinesAfterReferenceBlock(below)[1], kVerdict) << n;
     }
