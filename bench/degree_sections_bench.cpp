@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "ground/arithmetic_environment.hpp"
 #include "bench/bench_networks.hpp"
 #include "degree/binomial_fit.hpp"
 #include "degree/degree_classes.hpp"
@@ -20,6 +19,7 @@
 #include "degree/network_totals.hpp"
 #include "degree/poisson_fit.hpp"
 #include "degree/power_law_fit.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "network/adjacency_matrix.hpp"
 
 namespace {

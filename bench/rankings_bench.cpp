@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
 #include "centrality/rankings.hpp"
+#include "ground/arithmetic_environment.hpp"
 
 namespace {
 

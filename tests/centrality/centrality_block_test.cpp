@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
 #include "centrality/degree_centrality.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "tests/test_support.hpp"
 
 namespace lumova {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
 #include "centrality/betweenness_centrality.hpp"
 #include "centrality/centrality_block.hpp"
 #include "centrality/closeness_centrality.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "tests/centrality/defined_scan.hpp"
 
 namespace lumova {

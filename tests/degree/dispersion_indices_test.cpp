@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
 #include "degree/degree_classes.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "tests/test_support.hpp"
 
 namespace lumova {

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "ground/arithmetic_environment.hpp"
 #include "degree/binomial_fit.hpp"
 #include "degree/exponential_fit.hpp"
 #include "degree/occupied_class_chi_square.hpp"
 #include "degree/poisson_fit.hpp"
+#include "ground/arithmetic_environment.hpp"
 #include "tests/test_support.hpp"
 
 namespace lumova {

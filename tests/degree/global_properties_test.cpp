@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ground/arithmetic_environment.hpp"
 #include "degree/network_totals.hpp"
+#include "ground/arithmetic_environment.hpp"
 
 namespace lumova {
 namespace {
