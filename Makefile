@@ -6,7 +6,7 @@ FILE ?= examples/karate.txt
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build run test test-asan bench gui screenshot format clean
+.PHONY: deps build run test test-asan bench gui screenshot format format-check tidy clean
 
 deps:
 	@scripts/install-deps
@@ -37,8 +37,16 @@ gui: build
 screenshot: build
 	@scripts/screenshot
 
-format:
-	@clang-format -i $$(git ls-files '*.cpp' '*.hpp')
+format: deps
+	@clang-format-14 -i $$(git ls-files '*.cpp' '*.hpp')
+
+format-check: deps
+	@scripts/check-format
+
+# clang-tidy over the release build's sources, the benchmarks included.
+tidy: deps
+	@cmake --preset release -DLUMOVA_BENCHMARKS=ON >/dev/null
+	@scripts/tidy build/release
 
 clean:
 	@rm -rf build
