@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
