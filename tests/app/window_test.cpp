@@ -28,7 +28,7 @@
 #include "app/Unit1.hpp"
 #include "ground/number_format.hpp"
 #include "ground/start_up.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 // Failure messages show texts as text.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -14,7 +14,7 @@
 #include "centrality/centrality_block.hpp"
 #include "centrality/closeness_centrality.hpp"
 #include "ground/arithmetic_environment.hpp"
-#include "tests/centrality/defined_scan.hpp"
+#include "tests/support/defined_scan.hpp"
 
 namespace lumova {
 namespace {

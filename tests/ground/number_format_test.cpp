@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ground/run_failure.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/reference/literal_analysis.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/literal_analysis.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
