@@ -1,9 +1,5 @@
 #include "app/Unit1.hpp"
 
-#include <fcntl.h>
-#include <iconv.h>
-#include <unistd.h>
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -14,10 +10,12 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
-#include <cerrno>
 #include <exception>
 #include <new>
 #include <optional>
+
+#include "ground/code_page_936.hpp"
+#include "ground/output_file.hpp"
 
 namespace lumova {
 namespace {
@@ -69,76 +67,6 @@ QFont DesignFont(const QStringList& families, QFont::StyleHint hint, int pixel_s
     return font;
 }
 
-// Code page 936 to UTF-8 through the C library's converter, which every glibc system carries
-// (Qt's own codecs for it depend on how Qt was built).
-class Cp936Decoder {
-  public:
-    Cp936Decoder() : converter_(iconv_open("UTF-8", "CP936")) {}
-    Cp936Decoder(const Cp936Decoder&) = delete;
-    Cp936Decoder& operator=(const Cp936Decoder&) = delete;
-    ~Cp936Decoder() {
-        if (converter_ != kNoConverter) iconv_close(converter_);
-    }
-
-    QString Decode(std::string_view line) {
-        std::string utf8;
-        utf8.reserve(line.size() + line.size() / 2);
-        char* in = const_cast<char*>(line.data());
-        std::size_t in_left = line.size();
-        while (in_left > 0) {
-            if (converter_ == kNoConverter) {
-                // No converter at all: ASCII stays, every other byte is unreadable.
-                utf8 += static_cast<unsigned char>(*in) < 0x80 ? std::string(1, *in)
-                                                               : std::string(kReplacement);
-                ++in;
-                --in_left;
-                continue;
-            }
-            char buffer[512];
-            char* out = buffer;
-            std::size_t out_left = sizeof buffer;
-            const std::size_t result = iconv(converter_, &in, &in_left, &out, &out_left);
-            utf8.append(buffer, static_cast<std::size_t>(out - buffer));
-            if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                // EILSEQ, or EINVAL for a lead byte at the end: that one byte is unreadable,
-                // and decoding goes on with the next, so an ASCII byte after a bad lead byte
-                // still shows.
-                utf8 += kReplacement;
-                ++in;
-                --in_left;
-                iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-            }
-        }
-        QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-        text.replace(QChar(u'\0'), QChar(0x2400));
-        return text;
-    }
-
-  private:
-    static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
-    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-    iconv_t converter_;
-};
-
-enum class WriteResult { kWritten, kCannotCreate, kShortWrite };
-
-// Creates or empties the file and writes all of `bytes`. Linux has no share modes, so nothing
-// keeps another program from opening the file meanwhile.
-WriteResult WriteReportFile(const QString& name, const std::string& bytes) {
-    const QByteArray path = QFile::encodeName(name);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return WriteResult::kCannotCreate;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
-        done += static_cast<std::size_t>(written);
-    }
-    const bool closed = ::close(fd) == 0;
-    return done == bytes.size() && closed ? WriteResult::kWritten : WriteResult::kShortWrite;
-}
-
 // The standard error box: error icon, OK, the program's name as its title.
 void ShowErrorBox(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QString::fromLatin1(kProgramName), text);
@@ -155,14 +83,19 @@ QFileDialog* MakeFileDialog(QWidget* parent, const char* title, QFileDialog::Fil
 
 }  // namespace
 
-QString DecodeReportLine(std::string_view line) { return Cp936Decoder().Decode(line); }
+QString DecodeReportLine(std::string_view line) {
+    const std::string utf8 = Cp936ToUtf8(line);
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // A NUL shown as its symbol, so that what follows it stays visible in the text box.
+    text.replace(QChar(u'\0'), QChar(0x2400));
+    return text;
+}
 
 QString DecodeReportLines(const std::vector<std::string>& lines) {
-    Cp936Decoder decoder;
     QString text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += u'\n';
-        text += decoder.Decode(lines[i]);
+        text += DecodeReportLine(lines[i]);
     }
     return text;
 }
@@ -246,14 +179,17 @@ void TForm1::Button1Click() {
     try {
         if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty()) {
             const QString name = SaveDialog1->selectedFiles().constFirst() + QStringLiteral(".txt");
-            switch (WriteReportFile(name, ReportFileBytes(report_))) {
-                case WriteResult::kWritten:
+            // Written whole or not at all: a failed save leaves a file of that name as it was.
+            const OutputFileResult written =
+                WriteOutputFile(QFile::encodeName(name).toStdString(), ReportFileBytes(report_));
+            switch (written.error) {
+                case OutputFileError::kNone:
                     break;
-                case WriteResult::kCannotCreate:
+                case OutputFileError::kCannotCreate:
                     ShowErrorBox(
                         this, QStringLiteral("Cannot create file ") + name + QStringLiteral("."));
                     return;
-                case WriteResult::kShortWrite:
+                case OutputFileError::kCannotWrite:
                     ShowErrorBox(this, QStringLiteral("Stream write error."));
                     return;
             }

@@ -1,4 +1,5 @@
-// Reading speed of the network file reader and the node table on a 1,000,000-line file.
+// Reading speed of the network file reader (without and with the input's size and SHA-256) and
+// of the node table on a 1,000,000-line file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -34,6 +35,24 @@ void BM_ReadNetworkFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_ReadNetworkFile)->Unit(benchmark::kMillisecond);
+
+// The same read with the facts of the input: what hashing every byte adds.
+void BM_ReadNetworkFileWithFacts(benchmark::State& state) {
+    const std::string& path = MillionLineFile();
+    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    for (auto _ : state) {
+        lumova::InputFacts facts;
+        const lumova::LinkTable table = lumova::ReadNetworkFile(path, &facts);
+        if (table.LinkCount() != 1000000) state.SkipWithError("wrong line count");
+        if (facts.ByteCount != static_cast<std::uint64_t>(bytes) || facts.Sha256.size() != 64) {
+            state.SkipWithError("wrong facts");
+        }
+        benchmark::DoNotOptimize(table.records.data());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_ReadNetworkFileWithFacts)->Unit(benchmark::kMillisecond);
 
 void BM_BuildNodeTable(benchmark::State& state) {
     const lumova::LinkTable table = lumova::ReadNetworkFile(MillionLineFile());

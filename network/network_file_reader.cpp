@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "ground/run_failure.hpp"
+#include "ground/sha256.hpp"
 
 namespace lumova {
 namespace {
@@ -49,47 +51,31 @@ class FileDescriptor {
     int fd_;
 };
 
-}  // namespace
-
-LinkRecord SplitLinkLine(std::string_view line) {
-    LinkRecord record;
-    const std::size_t first = line.find(',');
-    std::string_view remainder = line;
-    if (first != std::string_view::npos) {
-        record.NodeA = Trim(line.substr(0, first));
-        remainder = line.substr(first + 1);
-    }
-    const std::size_t second = remainder.find(',');
-    std::string_view third = remainder;
-    if (second != std::string_view::npos) {
-        record.NodeB = Trim(remainder.substr(0, second));
-        third = remainder.substr(second + 1);
-    }
-    record.ThirdColumn = Trim(third);
-    return record;
-}
-
-LinkTable ReadNetworkDescriptor(int, const std::string& name, InputFacts*) {
-    throw FileReadFailure(name + ": TEMPORARY");
-}
-
-LinkTable ReadNetworkFile(const std::string& path, InputFacts*) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) FailWith(path, errno);
-
+// The links of the bytes read from `fd` until its end, or until a Ctrl-Z at the start of a
+// line when no facts are asked for. With `facts`, every block read is counted and hashed
+// before it is split, so the bytes after such a Ctrl-Z are in the facts too.
+LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts) {
     LinkTable table;
     std::vector<char> block(kBlockSize);
     std::string line;
     bool at_line_start = true;  // no byte of the current line consumed yet
     bool ended_by_ctrl_z = false;
+    std::optional<Sha256> digest;
+    std::uint64_t byte_count = 0;
+    if (facts != nullptr) digest.emplace();
 
-    while (!ended_by_ctrl_z) {
-        const ssize_t got = ::read(file.get(), block.data(), block.size());
+    while (!ended_by_ctrl_z || digest) {
+        const ssize_t got = ::read(fd, block.data(), block.size());
         if (got < 0) {
             if (errno == EINTR) continue;
-            FailWith(path, errno);
+            FailWith(name, errno);
         }
         if (got == 0) break;
+        if (digest) {
+            digest->Update(std::string_view(block.data(), static_cast<std::size_t>(got)));
+            byte_count += static_cast<std::uint64_t>(got);
+        }
+        if (ended_by_ctrl_z) continue;
         const char* p = block.data();
         const char* const end = p + got;
         while (p != end) {
@@ -118,9 +104,43 @@ LinkTable ReadNetworkFile(const std::string& path, InputFacts*) {
         }
     }
     if (!at_line_start) table.records.push_back(SplitLinkLine(line));
+    if (facts != nullptr) {
+        facts->ByteCount = byte_count;
+        facts->Sha256 = digest->HexDigest();
+    }
+    return table;
+}
 
+}  // namespace
+
+LinkRecord SplitLinkLine(std::string_view line) {
+    LinkRecord record;
+    const std::size_t first = line.find(',');
+    std::string_view remainder = line;
+    if (first != std::string_view::npos) {
+        record.NodeA = Trim(line.substr(0, first));
+        remainder = line.substr(first + 1);
+    }
+    const std::size_t second = remainder.find(',');
+    std::string_view third = remainder;
+    if (second != std::string_view::npos) {
+        record.NodeB = Trim(remainder.substr(0, second));
+        third = remainder.substr(second + 1);
+    }
+    record.ThirdColumn = Trim(third);
+    return record;
+}
+
+LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) FailWith(path, errno);
+    LinkTable table = ReadLinks(file.get(), path, facts);
     if (::close(file.release()) != 0) FailWith(path, errno);
     return table;
+}
+
+LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts) {
+    return ReadLinks(fd, name, facts);
 }
 
 }  // namespace lumova

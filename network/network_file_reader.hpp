@@ -1,8 +1,9 @@
 #pragma once
 // Reads the network file into the LinkTable. The file is bytes, nothing is decoded: a line ends
-// at LF, CR is dropped wherever it stands, a Ctrl-Z as the first byte of a line ends the input,
+// at LF, CR is dropped wherever it stands, a Ctrl-Z as the first byte of a line ends the links,
 // any byte left after the last LF starts one more line. Each line is cut at its first two
-// commas and each field trimmed of bytes <= 0x20. The file is streamed in large blocks.
+// commas and each field trimmed of bytes <= 0x20. The file is streamed in large blocks; only
+// when its facts are asked for is it read past such a Ctrl-Z, and hashed on the way.
 // Throws FileReadFailure (with the system's reason) when the file cannot be opened or read.
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // so the answer runs inside the dialog's own event loop, as a person's would.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -401,6 +403,37 @@ TEST_F(WindowSave, FailuresShowTheErrorBoxAndTheWindowStays) {
     // The user may still close the program.
     QTest::mouseClick(window.form->Button2, Qt::LeftButton);
     EXPECT_EQ(window.end_requests, 1);
+}
+
+// A save that fails halfway (here at a file-size limit) leaves the file of that name as it was,
+// and nothing beside it.
+TEST_F(WindowSave, FailedWriteKeepsTheExistingFile) {
+    const std::string old_report = "the report saved before\r\n";
+    const std::string kept = dir.Write("kept.txt", old_report);
+    Window window(network);
+    ASSERT_GT(ReportFileBytes(window.form->report()).size(), 1024u);
+
+    rlimit previous_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_limit), 0);
+    const rlimit small{1024, previous_limit.rlim_max};
+    // Ignored, SIGXFSZ turns into a failed write() instead of ending the tests.
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ErrorBox box;
+    RecordNextErrorBox(box);
+    Save(window, dir.path() / "kept");
+    ::setrlimit(RLIMIT_FSIZE, &previous_limit);
+    std::signal(SIGXFSZ, previous_handler);
+
+    EXPECT_EQ(box.boxes, 1);
+    EXPECT_EQ(box.text, QStringLiteral("Stream write error."));
+    EXPECT_EQ(window.end_requests, 0);
+    EXPECT_EQ(testing::ReadFileBytes(kept), old_report);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"kept.txt"});
 }
 
 TEST_F(WindowSave, ReadOnlyFolderShowsTheErrorBox) {

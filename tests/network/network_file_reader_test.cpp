@@ -1,8 +1,13 @@
 #include "network/network_file_reader.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ground/run_failure.hpp"
@@ -110,6 +115,98 @@ TEST(ReadNetworkFile, UnreadablePathsFail) {
     testing::TempDir dir;
     EXPECT_THROW(ReadNetworkFile((dir.path() / "missing").string()), FileReadFailure);
     EXPECT_THROW(ReadNetworkFile(dir.path().string()), FileReadFailure);
+}
+
+// The bytes of a small network, a Ctrl-Z that ends its links, then three blocks' worth more.
+std::string NetworkWithATail() {
+    std::string bytes = "a,b,x\n\x1A";
+    for (int i = 0; i < (3 << 20); ++i) bytes += static_cast<char>(i % 251);
+    return bytes;
+}
+
+TEST(ReadNetworkFile, FactsCountAndHashEveryByteOfTheFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::int64_t links;
+        const char* sha256;
+    };
+    const Case cases[] = {
+        {"empty", "", 0, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"one link", "a,b,x\n", 1,
+         "62619a8c57cc5e94a000e4ecc03880b35f59f254e8697ec58f22521517b2e2a3"},
+        {"only a Ctrl-Z", "\x1A", 0,
+         "58f7b0780592032e4d8602a3e8690fb2c701b2e1dd546e703445aabd6469734d"},
+        {"lines after a Ctrl-Z",
+         "a,b,x\r\nb,c,y\n\x1A"
+         "c,d,z\nafter the end\n",
+         2, "d2cc2cc7958e56211efc1dba116c687f5a81885cbec8793d3f9f552710e38470"},
+        {"blocks after a Ctrl-Z", NetworkWithATail(), 1,
+         "fdfe6740fbe7990955c44b848755fea74b599b024a07ab696896204805b4fad1"},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir dir;
+        const std::string path = dir.Write("net.txt", c.bytes);
+        InputFacts facts;
+        const LinkTable table = ReadNetworkFile(path, &facts);
+        EXPECT_EQ(table.LinkCount(), c.links) << c.name;
+        EXPECT_EQ(table.records, ReadNetworkFile(path).records) << c.name;
+        EXPECT_EQ(facts.ByteCount, c.bytes.size()) << c.name;
+        EXPECT_EQ(facts.Sha256, c.sha256) << c.name;
+    }
+}
+
+TEST(ReadNetworkDescriptor, APipeReadsAsTheFileDoes) {
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += "n" + std::to_string(i) + ",m" + std::to_string(i % 7) + ",w\r\n";
+    bytes += NetworkWithATail();
+    testing::TempDir dir;
+    InputFacts file_facts;
+    const LinkTable from_file = ReadNetworkFile(dir.Write("net.txt", bytes), &file_facts);
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+        // A reader that stops early then fails the test instead of ending the program: the
+        // write gets EPIPE rather than SIGPIPE.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+        std::string_view rest = bytes;
+        while (!rest.empty()) {
+            const ssize_t written = ::write(ends[1], rest.data(), rest.size());
+            if (written <= 0) break;
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        }
+        ::close(ends[1]);
+    });
+    InputFacts pipe_facts;
+    const LinkTable from_pipe = ReadNetworkDescriptor(ends[0], "standard input", &pipe_facts);
+    EXPECT_NE(::fcntl(ends[0], F_GETFD), -1) << "the reader closed the descriptor";
+    ::close(ends[0]);
+    writer.join();
+
+    EXPECT_EQ(from_pipe.LinkCount(), 200001);
+    EXPECT_EQ(from_pipe.records, from_file.records);
+    EXPECT_EQ(pipe_facts.ByteCount, bytes.size());
+    EXPECT_EQ(pipe_facts.ByteCount, file_facts.ByteCount);
+    EXPECT_EQ(pipe_facts.Sha256, file_facts.Sha256);
+}
+
+TEST(ReadNetworkDescriptor, FailuresNameTheDescriptor) {
+    testing::TempDir dir;
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    try {
+        ReadNetworkDescriptor(folder, "standard input");
+        ADD_FAILURE() << "a folder was read";
+    } catch (const FileReadFailure& failure) {
+        EXPECT_STREQ(failure.what(), "standard input: Is a directory");
+    }
+    EXPECT_NE(::fcntl(folder, F_GETFD), -1) << "the reader closed the descriptor";
+    ::close(folder);
 }
 
 }  // namespace
