@@ -5,6 +5,7 @@
 #include <rapidjson/error/en.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -54,7 +55,7 @@ TEST(JsonSummary, RealsWithTheirShortestDigits) {
         {"network_type/binomial/p", "0.1"},
         {"network_type/binomial/chi_square", "1e-05"},
         {"network_type/exponential/chi_square", "20.09"},
-        {"network_type/power_law/threshold", "0.9410800990547687"},
+        {"network_type/power_law/threshold", "0.94"},
         {"network_type/power_law/n", "3"},
         {"centralities/degree/0/value", "2"},
         {"centralities/closeness/0/value", "0.3333333333333333"},
@@ -318,14 +319,17 @@ TEST(JsonSummary, TheFirstTenRanks) {
         }
         AnalysisResults results = ResultsWithNodes(names);
         results.closeness = HandRanking(values, order);
-        const rapidjson::Document doc = ParseJson(Summary(results));
+        const std::string summary = Summary(results);
+        const rapidjson::Document doc = ParseJson(summary);
         const rapidjson::Value& rows = *Find(doc, "centralities/closeness");
         ASSERT_EQ(static_cast<int>(rows.Size()), std::min(node_count, 10));
         for (rapidjson::SizeType i = 0; i < rows.Size(); ++i) {
             const int node = order[i + 1];
             EXPECT_EQ(rows[i]["rank"].GetInt(), static_cast<int>(i) + 1);
             EXPECT_EQ(rows[i]["node"].GetString(), "n" + std::to_string(node));
-            EXPECT_EQ(rows[i]["value"].GetDouble(), static_cast<double>(1.0L / node));
+            const std::string text =
+                NumberText(summary, "centralities/closeness/" + std::to_string(i) + "/value");
+            EXPECT_EQ(std::strtod(text.c_str(), nullptr), static_cast<double>(1.0L / node)) << text;
         }
     }
 }

@@ -60,7 +60,7 @@ rapidjson::Document ParseJson(const std::string& text, bool numbers_as_text) {
     if (numbers_as_text) {
         doc.Parse<rapidjson::kParseNumbersAsStringsFlag>(text.data(), text.size());
     } else {
-        doc.Parse(text.data(), text.size());
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
     }
     EXPECT_FALSE(doc.HasParseError()) << rapidjson::GetParseError_En(doc.GetParseError()) << " at "
                                       << doc.GetErrorOffset() << " in\n"

@@ -47,32 +47,20 @@ TEST(ShortestRoundTrip, Basic) {
     for (const Case& c : cases) EXPECT_EQ(ShortestRoundTrip(c.value), c.text) << c.text;
 }
 
-// The significant digits of a decimal text, leading zeros and the exponent left out.
-int SignificantDigits(const std::string& text) {
-    int digits = 0;
-    bool leading = true;
-    for (const char c : text) {
-        if (c == 'e') break;
-        if (c < '0' || c > '9') continue;
-        if (c == '0' && leading) continue;
-        leading = false;
-        ++digits;
-    }
-    return std::max(digits, 1);
-}
-
-// The fewest significant digits with which printf's correctly rounded %.*e reads back exactly.
-int FewestRoundTripDigits(double value) {
-    for (int digits = 1; digits < 17; ++digits) {
-        char text[40];
+// The shortest round trip in scientific form, as printf's correctly rounded %.*e spells it with
+// the fewest significant digits that read back exactly.
+std::string ShortestScientific(double value) {
+    char text[40];
+    for (int digits = 1;; ++digits) {
         std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
-        if (std::strtod(text, nullptr) == value) return digits;
+        if (std::strtod(text, nullptr) == value || digits == 17) return text;
     }
-    return 17;
 }
 
-TEST(ShortestRoundTrip, ReadsBackWithTheFewestDigits) {
-    // Seeded bit patterns over the whole binary64 range, subnormals included.
+TEST(ShortestRoundTrip, ReadsBackInTheFewestCharacters) {
+    // Seeded bit patterns over the whole binary64 range, subnormals included. The fixed form
+    // wins when it is no longer: 41750398482768109568 (all its digits exact) is one character
+    // shorter than 4.175039848276811e+19.
     std::mt19937_64 random(2024);
     int checked = 0;
     while (checked < 20000) {
@@ -84,7 +72,12 @@ TEST(ShortestRoundTrip, ReadsBackWithTheFewestDigits) {
         const auto result = std::from_chars(text.data(), text.data() + text.size(), back);
         ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
         ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(value)) << text;
-        ASSERT_EQ(SignificantDigits(text), FewestRoundTripDigits(value)) << text;
+        const std::string scientific = ShortestScientific(value);
+        if (text.find('e') != std::string::npos) {
+            ASSERT_EQ(text, scientific);
+        } else {
+            ASSERT_LE(text.size(), scientific.size()) << text << " against " << scientific;
+        }
     }
 }
 
@@ -138,7 +131,7 @@ TEST(FiniteBinary64, RoundsToNearestAndRaisesNoFault) {
         {"a third", 1.0L / 3.0L, 1.0 / 3.0},
         {"tie to even", 1.0L + 0x1p-53L, 1.0},
         {"just above the tie", 1.0L + 0x1p-53L + 0x1p-63L, 1.0 + 0x1p-52},
-        {"below half an ulp past DBL_MAX", 0x1.fffffffffffff7ffp1023L, DBL_MAX},
+        {"below half an ulp past DBL_MAX", 0x1.fffffffffffff7fep1023L, DBL_MAX},
         {"half an ulp past DBL_MAX", 0x1.fffffffffffff8p1023L, std::nullopt},
         {"negative overflow", -0x1.fffffffffffff8p1023L, std::nullopt},
         {"largest 80-bit", std::numeric_limits<long double>::max(), std::nullopt},

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <utility>
 
 namespace lumova::testing {
@@ -51,7 +50,7 @@ AnalysisResults CompleteResults() {
     power_law.Xmin = 1;
     power_law.TailCount = 3;
     power_law.PowerLawAlpha = 2.5L;
-    power_law.Threshold = {1.63L / std::sqrt(3.0L)};
+    power_law.Threshold = {0.94L};
     results.degree_centrality = HandRanking({0, 1, 2, 1}, {0, 2, 1, 3});
     results.closeness = HandRanking({0, 0.1L, 1.0L / 3.0L, 1e-5L}, {0, 2, 1, 3});
     results.betweenness = HandRanking({0, 2.0L / 3.0L, 1, 0.25L}, {0, 2, 1, 3});

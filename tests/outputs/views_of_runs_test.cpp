@@ -1,12 +1,13 @@
 // Whole runs: the node table and the JSON summary of each network against its own report.
-// Every value the views hold must show, in the report's number format, as the report shows it;
-// every value the report holds no line for must be missing from the views.
+// Every number the views hold must read back as the binary64 of the value the report's line
+// shows, and give the line's text in the report's format; every value the report holds no
+// line for must be missing from the views.
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <charconv>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,11 +68,21 @@ bool HasLine(const Lines& lines, std::string_view start) {
     return LineValue(lines, start).has_value();
 }
 
-// A JSON number in the report's format: rounded to binary64 it has lost no digit the report
-// shows, except at a rounding boundary of the 16th digit (reported by the test when met).
-std::string ReportForm(const rapidjson::Value& number) {
-    if (number.IsInt64()) return FormatInteger(number.GetInt64());
-    return FormatReal(static_cast<long double>(number.GetDouble()), '.');
+// A view's number `text` against the report's `shown`, for the 80-bit `value` that the line
+// was formed from. The text must read back as value's binary64; in the report's format it must
+// give the report's text whenever value is a binary64 itself. An 80-bit value that is not can
+// fall on the other side of the 16th digit's rounding than its binary64 (the report shows
+// 0.000757575540099114 where the binary64's 18 digits end in ...1134999): no binary64 text can
+// carry the report's digits then, and the report's line is checked against value alone.
+void ExpectSameNumber(std::string_view text, long double value, const std::string& shown) {
+    double read = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), read);
+    ASSERT_EQ(parsed.ptr, text.data() + text.size()) << text;
+    EXPECT_EQ(read, static_cast<double>(value)) << text;
+    EXPECT_EQ(FormatReal(value, '.'), shown) << text;
+    if (static_cast<long double>(static_cast<double>(value)) == value) {
+        EXPECT_EQ(FormatReal(static_cast<long double>(read), '.'), shown) << text;
+    }
 }
 
 std::string Hex(std::string_view bytes) {
@@ -84,33 +95,51 @@ std::string Hex(std::string_view bytes) {
     return hex;
 }
 
-void CheckSectionsOneAndTwo(const RunViews& run, const rapidjson::Document& doc) {
+void CheckSectionsOneAndTwo(const RunViews& run, const rapidjson::Document& doc,
+                            const rapidjson::Document& raw) {
     const std::string lambda(kLambda);
+    using Read = std::function<long double(const AnalysisResults&)>;
     const struct {
         const char* path;
         std::string label;
+        Read value;  // the 80-bit value the line shows; none for a count
     } values[] = {
-        {"global_properties/node_count", "Total number of nodes="},
-        {"global_properties/link_count", "Total number of links="},
-        {"global_properties/mean_degree", "Clustering coefficient of network: "},
-        {"global_properties/mean_link_density", "Mean link density of network: "},
-        {"global_properties/connectance", "Connectance of network: "},
-        {"network_type/skewness", "Skewness of degree distribution: "},
-        {"network_type/aggregation_index", "Aggregation index of network: "},
-        {"network_type/variation_coefficient_h", "Variation coefficient H of network: "},
-        {"network_type/entropy_e", "Entropy E of network: "},
-        {"network_type/binomial/chi_square", "Binomial distribution Chi-square:="},
-        {"network_type/binomial/p", "Binomial p:="},
-        {"network_type/poisson/chi_square", "Poisson distribution Chi-square:="},
-        {"network_type/poisson/lambda", "Poisson distribution " + lambda + ":="},
-        {"network_type/exponential/chi_square", "Exponential distribution Chi-square:="},
+        {"global_properties/node_count", "Total number of nodes=", nullptr},
+        {"global_properties/link_count", "Total number of links=", nullptr},
+        {"global_properties/mean_degree", "Clustering coefficient of network: ",
+         [](const AnalysisResults& r) { return r.global_properties->MeanDegree.value; }},
+        {"global_properties/mean_link_density", "Mean link density of network: ",
+         [](const AnalysisResults& r) { return r.global_properties->MeanLinkDensity.value; }},
+        {"global_properties/connectance", "Connectance of network: ",
+         [](const AnalysisResults& r) { return r.global_properties->Connectance.value; }},
+        {"network_type/skewness", "Skewness of degree distribution: ",
+         [](const AnalysisResults& r) { return r.dispersion->Skewness.value; }},
+        {"network_type/aggregation_index", "Aggregation index of network: ",
+         [](const AnalysisResults& r) { return r.dispersion->AggregationIndex.value; }},
+        {"network_type/variation_coefficient_h", "Variation coefficient H of network: ",
+         [](const AnalysisResults& r) { return r.dispersion->VariationCoefficient.value; }},
+        {"network_type/entropy_e", "Entropy E of network: ",
+         [](const AnalysisResults& r) { return r.dispersion->Entropy.value; }},
+        {"network_type/binomial/chi_square", "Binomial distribution Chi-square:=",
+         [](const AnalysisResults& r) { return r.binomial->ChiSquare.value; }},
+        {"network_type/binomial/p",
+         "Binomial p:=", [](const AnalysisResults& r) { return r.binomial->P.value; }},
+        {"network_type/poisson/chi_square", "Poisson distribution Chi-square:=",
+         [](const AnalysisResults& r) { return r.poisson->ChiSquare.value; }},
+        {"network_type/poisson/lambda", "Poisson distribution " + lambda + ":=",
+         [](const AnalysisResults& r) { return r.poisson->Rate; }},
+        {"network_type/exponential/chi_square", "Exponential distribution Chi-square:=",
+         [](const AnalysisResults& r) { return r.exponential->ChiSquare.value; }},
         {"network_type/exponential/lambda",
          "Exponential distribution " + lambda + "(Exponential distri.: F(x)=1-e^(-" + lambda +
-             "x), x" + std::string(kGreaterOrEqual) + "0; x: node degree):="},
+             "x), x" + std::string(kGreaterOrEqual) + "0; x: node degree):=",
+         [](const AnalysisResults& r) { return r.exponential->Rate.value; }},
         {"network_type/power_law/d",
-         "Power law distribution Kolmogorov-Smirnov goodness-of-fit statistic D:="},
-        {"network_type/power_law/alpha", "Power law " + std::string(kAlpha) + ":="},
-        {"network_type/power_law/xmin", "Power law xmin:="},
+         "Power law distribution Kolmogorov-Smirnov goodness-of-fit statistic D:=",
+         [](const AnalysisResults& r) { return r.power_law->PowerLawD; }},
+        {"network_type/power_law/alpha", "Power law " + std::string(kAlpha) + ":=",
+         [](const AnalysisResults& r) { return r.power_law->PowerLawAlpha; }},
+        {"network_type/power_law/xmin", "Power law xmin:=", nullptr},
     };
     for (const auto& value : values) {
         SCOPED_TRACE(value.path);
@@ -122,7 +151,12 @@ void CheckSectionsOneAndTwo(const RunViews& run, const rapidjson::Document& doc)
             continue;
         }
         ASSERT_TRUE(number->IsNumber());
-        EXPECT_EQ(ReportForm(*number), *shown);
+        const std::string text = Find(raw, value.path)->GetString();
+        if (value.value) {
+            ExpectSameNumber(text, value.value(run.results), *shown);
+        } else {
+            EXPECT_EQ(text, *shown);
+        }
     }
 
     // Each verdict: null when its value has no line, else true exactly when its line says so.
@@ -184,33 +218,30 @@ std::vector<ReportRow> BlockRows(const Lines& lines, std::string_view column_hea
     return rows;
 }
 
-void CheckCentralities(const RunViews& run, const rapidjson::Document& doc) {
+void CheckCentralities(const RunViews& run, const rapidjson::Document& doc,
+                       const rapidjson::Document& raw) {
     const auto records = testing::ParseCsv(run.csv);
     const std::int32_t node_count = run.results.nodes.NodeCount();
     ASSERT_EQ(records.size(), static_cast<std::size_t>(node_count) + 1);
-    std::map<std::string, const std::vector<std::string>*> by_name;
-    for (std::size_t row = 1; row < records.size(); ++row) {
-        ASSERT_EQ(records[row].size(), 7u);
-        by_name[records[row][0]] = &records[row];
-    }
-    ASSERT_EQ(by_name.size(), records.size() - 1) << "a name read back differently";
+    for (std::size_t row = 1; row < records.size(); ++row) ASSERT_EQ(records[row].size(), 7u);
 
     const struct {
         const char* key;
         const char* heading;
+        const std::optional<CentralityRanking>& ranking;
         std::size_t value_column;  // of the node table
         std::size_t rank_column;
     } blocks[] = {
-        {"degree", "Rank     Node     Degree centrality", 1, 4},
-        {"closeness", "Rank     Node     Closeness centrality", 2, 5},
-        {"betweenness", "Rank     Node     Betweenness centrality", 3, 6},
+        {"degree", "Rank     Node     Degree centrality", run.results.degree_centrality, 1, 4},
+        {"closeness", "Rank     Node     Closeness centrality", run.results.closeness, 2, 5},
+        {"betweenness", "Rank     Node     Betweenness centrality", run.results.betweenness, 3, 6},
     };
     for (const auto& block : blocks) {
         SCOPED_TRACE(block.key);
         const std::vector<ReportRow> rows = BlockRows(run.lines, block.heading);
-        const rapidjson::Value& top = *Find(doc, std::string("centralities/") + block.key);
+        const std::string key = std::string("centralities/") + block.key;
         if (rows.empty()) {
-            EXPECT_TRUE(top.IsNull());
+            EXPECT_TRUE(Find(doc, key)->IsNull());
             for (std::size_t row = 1; row < records.size(); ++row) {
                 EXPECT_EQ(records[row][block.rank_column], "") << row;
                 if (block.value_column != 1) {
@@ -220,22 +251,24 @@ void CheckCentralities(const RunViews& run, const rapidjson::Document& doc) {
             continue;
         }
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(node_count));
-        for (const ReportRow& row : rows) {
+        ASSERT_TRUE(block.ranking.has_value());
+        const CentralityRanking& ranking = *block.ranking;
+        for (std::size_t r = 1; r <= rows.size(); ++r) {
+            const ReportRow& row = rows[r - 1];
             SCOPED_TRACE("rank " + row.rank);
-            const auto found = by_name.find(row.name);
-            ASSERT_NE(found, by_name.end());
-            const std::vector<std::string>& record = *found->second;
+            // The row's node by its name: the node table lists the nodes in node order.
+            const std::int32_t node = ranking.RankOrder[r];
+            ASSERT_EQ(run.results.nodes.Name(node), row.name);
+            const std::vector<std::string>& record = records[node];
+            EXPECT_EQ(record[0], row.name);
             EXPECT_EQ(record[block.rank_column], row.rank);
-            const std::string& cell = record[block.value_column];
             if (block.value_column == 1) {
-                EXPECT_EQ(cell, row.value);  // the degree, a whole number
-                continue;
+                EXPECT_EQ(record[1], row.value);  // the degree, a whole number
+            } else {
+                ExpectSameNumber(record[block.value_column], ranking.RankedValues[r], row.value);
             }
-            double value = 0;
-            const auto parsed = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-            ASSERT_EQ(parsed.ptr, cell.data() + cell.size()) << cell;
-            EXPECT_EQ(FormatReal(static_cast<long double>(value), '.'), row.value) << cell;
         }
+        const rapidjson::Value& top = *Find(doc, key);
         ASSERT_TRUE(top.IsArray());
         ASSERT_EQ(top.Size(), std::min<std::size_t>(rows.size(), 10));
         for (rapidjson::SizeType r = 0; r < top.Size(); ++r) {
@@ -247,16 +280,18 @@ void CheckCentralities(const RunViews& run, const rapidjson::Document& doc) {
                 EXPECT_EQ(std::string(entry["node"].GetString(), entry["node"].GetStringLength()),
                           rows[r].name);
             }
-            EXPECT_EQ(ReportForm(entry["value"]), rows[r].value);
+            ExpectSameNumber(Find(raw, key + "/" + std::to_string(r) + "/value")->GetString(),
+                             ranking.RankedValues[r + 1], rows[r].value);
         }
     }
 }
 
 void CheckViews(const RunViews& run, const std::string& path) {
     const rapidjson::Document doc = testing::ParseJson(run.json);
+    const rapidjson::Document raw = testing::ParseJson(run.json, true);
     ASSERT_TRUE(doc.IsObject());
-    CheckSectionsOneAndTwo(run, doc);
-    CheckCentralities(run, doc);
+    CheckSectionsOneAndTwo(run, doc, raw);
+    CheckCentralities(run, doc, raw);
     testing::ExpectNullsExplained(doc);
 
     EXPECT_EQ(Find(doc, "input/bytes")->GetUint64(), testing::ReadFileBytes(path).size());
@@ -297,12 +332,13 @@ TEST(ViewsOfRuns, RunsThatEndEarlyAndOddNames) {
     } cases[] = {
         {"no links", "", "the global properties"},
         {"one node", "a,a,x\n", "the global properties"},
-        {"a triangle: equal degrees", "a,b\nb,c\nc,a\n", "the dispersion indices"},
-        {"a node linked only to itself", "a,b\na,c\na,d\na,e\nb,c\nd,f\nf,g\ng,h\nz,z\n",
+        {"a triangle: equal degrees", "a,b,1\nb,c,1\nc,a,1\n", "the dispersion indices"},
+        {"a node linked only to itself",
+         "a,b,1\na,c,1\na,d,1\na,e,1\nb,c,1\nd,f,1\nf,g,1\ng,h,1\nz,z,1\n",
          "the closeness centrality"},
         {"code-page-936 and hostile names",
-         "\xC4\xE3,\xBA\xC3\n\xC4\xE3,\"q\"\n\xC4\xE3,x\"y\n\xBA\xC3,a;b\nx\"y,w\n\"q\",v\n"
-         "v,u\nu,t\n",
+         "\xC4\xE3,\xBA\xC3,1\n\xC4\xE3,\"q\",1\n\xC4\xE3,x\"y,1\n\xC4\xE3,a;b,1\n"
+         "\xBA\xC3,a;b,1\nx\"y,w,1\n\"q\",v,1\nv,u,1\nu,t,1\n",
          nullptr},
     };
     testing::TempDir dir;
