@@ -1,0 +1,142 @@
+// The published schema, docs/json-summary.schema.json, against summaries of every shape, and
+// against summaries broken on purpose: the schema must be strict enough to refuse them.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "outputs/json_summary.hpp"
+#include "tests/outputs/json_test_support.hpp"
+#include "tests/outputs/outputs_test_support.hpp"
+#include "tests/test_support.hpp"
+
+namespace lumova {
+namespace {
+
+using testing::CompleteResults;
+
+std::string Summary(const AnalysisResults& results, const RunOutcome& outcome = {}) {
+    return JsonSummary(results, outcome, "lumova-report", "1.0.0");
+}
+
+RunOutcome EndedIn(const char* stage, const char* before_line) {
+    RunOutcome outcome;
+    outcome.complete = false;
+    outcome.failure = std::string("division by zero in ") + stage;
+    outcome.fault = "division by zero";
+    outcome.stage = stage;
+    outcome.before_line = before_line;
+    return outcome;
+}
+
+TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
+    AnalysisResults described = CompleteResults();
+    described.input = InputFacts{123, std::string(64, '0')};
+    described.file_name = "\xB1\xED.txt";
+
+    AnalysisResults cp936_names = testing::ResultsWithNodes({"\xC4\xE3", "\xBA\xC3", "ok"});
+    cp936_names.degree_centrality = testing::HandRanking({0, 1, 2, 1}, {0, 2, 1, 3});
+
+    AnalysisResults closeness_fault = CompleteResults();
+    closeness_fault.closeness->ValuesFault = ArithmeticFault::kDivisionByZero;
+    closeness_fault.betweenness.reset();
+
+    AnalysisResults one_node = testing::ResultsWithNodes({"a"});
+    one_node.totals = NetworkTotals{1, 1};
+    one_node.global_properties =
+        GlobalProperties{{0, 1}, {1}, {1}, {0, ArithmeticFault::kDivisionByZero}};
+
+    AnalysisResults huge = CompleteResults();
+    huge.poisson->ChiSquare.value = 1e400L;
+
+    RunOutcome unreadable;
+    unreadable.complete = false;
+    unreadable.file_unreadable = true;
+    unreadable.failure = "cannot open \xB1\xED.txt";
+
+    const std::vector<std::pair<std::string, std::string>> summaries = {
+        {"complete", Summary(CompleteResults())},
+        {"described input, code-page-936 file name", Summary(described)},
+        {"code-page-936 node names",
+         Summary(cp936_names, EndedIn("the Poisson fit", "Poisson distribution \xA6\xCB:="))},
+        {"closeness fault", Summary(closeness_fault, EndedIn("the closeness centrality", ""))},
+        {"one node",
+         Summary(one_node, EndedIn("the global properties", "Connectance of network: "))},
+        {"beyond binary64", Summary(huge)},
+        {"unreadable", Summary(AnalysisResults{}, unreadable)},
+    };
+    testing::TempDir dir;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        files.push_back(dir.Write("summary" + std::to_string(i) + ".json", summaries[i].second));
+    }
+    std::string printed;
+    EXPECT_EQ(testing::SchemaCheckStatus(files, &printed), 0) << printed;
+}
+
+std::string Serialise(const rapidjson::Document& doc) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+TEST(JsonSummarySchema, RefusesBrokenSummaries) {
+    using Edit = std::function<void(rapidjson::Document&)>;
+    const auto member = [](rapidjson::Document& doc, const char* path) -> rapidjson::Value& {
+        return *const_cast<rapidjson::Value*>(testing::Find(doc, path));
+    };
+    const std::vector<std::pair<const char*, Edit>> edits = {
+        {"a key missing",
+         [&](rapidjson::Document& doc) {
+             member(doc, "network_type/poisson").RemoveMember("lambda");
+         }},
+        {"a key the shape has not",
+         [&](rapidjson::Document& doc) {
+             member(doc, "global_properties").AddMember("clustering", 1, doc.GetAllocator());
+         }},
+        {"a null without its reason",
+         [&](rapidjson::Document& doc) { member(doc, "global_properties/connectance").SetNull(); }},
+        {"a reason beside a value",
+         [&](rapidjson::Document& doc) {
+             member(doc, "global_properties")
+                 .AddMember("connectance_null_reason", "why", doc.GetAllocator());
+         }},
+        {"a number as a string",
+         [&](rapidjson::Document& doc) { member(doc, "network_type/skewness").SetString("3"); }},
+        {"an upper-case hex digit",
+         [&](rapidjson::Document& doc) {
+             member(doc, "input").AddMember("file_hex", "6E", doc.GetAllocator());
+         }},
+        {"two characters for the decimal symbol",
+         [&](rapidjson::Document& doc) { member(doc, "decimal_symbol").SetString(",,"); }},
+        {"an ending without its stage",
+         [&](rapidjson::Document& doc) {
+             rapidjson::Value ended(rapidjson::kObjectType);
+             ended.AddMember("file_unreadable", false, doc.GetAllocator());
+             ended.AddMember("failure", "", doc.GetAllocator());
+             ended.AddMember("fault", "", doc.GetAllocator());
+             ended.AddMember("before_line", "", doc.GetAllocator());
+             member(doc, "ended_early") = ended;
+         }},
+    };
+    const std::string summary = Summary(CompleteResults());
+    testing::TempDir dir;
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        rapidjson::Document doc = testing::ParseJson(summary);
+        edit(doc);
+        std::string printed;
+        EXPECT_EQ(testing::SchemaCheckStatus({dir.Write("broken.json", Serialise(doc))}, &printed),
+                  1)
+            << printed;
+    }
+}
+
+}  // namespace
+}  // namespace lumova
