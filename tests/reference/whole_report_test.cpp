@@ -43,7 +43,7 @@ std::string FileOf(const Pairs& pairs, std::mt19937& random, bool noisy) {
     for (const auto& [a, b] : pairs) {
         std::string line =
             NameOf(a, random) + "," + NameOf(b, random) + "," + std::to_string(random() % 5);
-        if (noisy && random() % 5 == 0) line = " " + line + "\t";
+        if (noisy && random() % 5 == 0) line.insert(0, " ").append("\t");
         if (noisy && random() % 4 == 0) line += ",extra";
         bytes += line;
         bytes += noisy && random() % 2 ? "\r\n" : "\n";
