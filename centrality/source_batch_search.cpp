@@ -62,14 +62,6 @@ SourceBatchSearch::SourceBatchSearch(const AdjacencyMatrix& matrix)
                    (static_cast<std::size_t>(matrix.NodeCount()) + 1),
                0) {}
 
-void SourceBatchSearch::Run(std::int32_t first_source, std::int32_t source_count,
-                            std::span<std::int64_t> distance_sums,
-                            std::span<std::int64_t> reached_counts,
-                            std::vector<std::int64_t>& inner_counts) {
-    SearchForward(first_source, source_count);
-    CountBackward(first_source, source_count, distance_sums, reached_counts, inner_counts);
-}
-
 // Level by level. A node enters a level at most once, with all the sources that reach it at
 // that distance. Reachability is exact at any depth: no distance stands for "not reached".
 // Each level is built whichever way costs less: top down, every node of the last level passing
@@ -263,6 +255,14 @@ __attribute__((target_clones("popcnt", "default"))) void SourceBatchSearch::Coun
         distance_sums[first_source + b] = sums[b];
         reached_counts[first_source + b] = reached[b];
     }
+}
+
+void SourceBatchSearch::Run(std::int32_t first_source, std::int32_t source_count,
+                            std::span<std::int64_t> distance_sums,
+                            std::span<std::int64_t> reached_counts,
+                            std::vector<std::int64_t>& inner_counts) {
+    SearchForward(first_source, source_count);
+    CountBackward(first_source, source_count, distance_sums, reached_counts, inner_counts);
 }
 
 }  // namespace lumova

@@ -26,7 +26,9 @@ class Cp936Converter {
     iconv_t get() const { return converter_; }
 
   private:
-    static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+    // iconv_open's documented failure value.
+    static inline const iconv_t kNoConverter =
+        reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
     iconv_t converter_;
 };
 

@@ -104,7 +104,10 @@ int CreateTemporary(const std::string& target, mode_t mode, std::string& tempora
     const std::string folder = FolderOf(target);
     const std::string name = target.substr(folder.size()).substr(0, kMaxNameInTemporary);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        temporary = folder + "." + name + ".";
+        temporary = folder;
+        temporary += '.';
+        temporary += name;
+        temporary += '.';
         for (int i = 0; i < 6; ++i) temporary += kTailLetters[letter(random)];
         const int fd =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);

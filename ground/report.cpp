@@ -24,12 +24,12 @@ const std::vector<std::string>& ReferenceBlock() {
         "1. User manual guide",
         "Lumova developers (2026). Lumova 1.0 user manual. Lumova documentation, docs/manual.md.",
         "2. Network type detection",
-        "Lumova developers (2026). Network type detection: dispersion indices and distribution "
-        "fits. Lumova methods notes, docs/methods.md, sections 1-6.",
+        ("Lumova developers (2026). Network type detection: dispersion indices and distribution "
+         "fits. Lumova methods notes, docs/methods.md, sections 1-6."),
         "docs/methods.md",
         "3. Node centrality calculation ",
-        "Lumova developers (2026). Node centralities: degree, closeness and betweenness. Lumova "
-        "methods notes, docs/methods.md, sections 7-9.",
+        ("Lumova developers (2026). Node centralities: degree, closeness and betweenness. Lumova "
+         "methods notes, docs/methods.md, sections 7-9."),
         "docs/methods.md",
     };
     return block;

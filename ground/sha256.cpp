@@ -41,7 +41,7 @@ std::string Sha256::HexDigest() const {
 
     static constexpr char kHexDigits[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(2 * length);
+    hex.reserve(2 * static_cast<std::size_t>(length));
     for (unsigned int i = 0; i < length; ++i) {
         hex += kHexDigits[digest[i] >> 4];
         hex += kHexDigits[digest[i] & 0x0F];

@@ -133,7 +133,7 @@ TEST(WriteOutputFile, LinksAreFollowedToTheFileTheyNameAndStayLinks) {
         fs::path written;                                  // the name given to the writer
         fs::path target;
     };
-    const fs::path d = dir.path();
+    const fs::path& d = dir.path();
     const Case cases[] = {
         {"relative to the link's folder",
          {{d / "rel.txt", "sub/target.txt"}},
@@ -194,7 +194,7 @@ TEST(WriteOutputFile, DevicesAndPipesAreWrittenInPlace) {
 
 TEST(WriteOutputFile, NamesThatCannotBeCreated) {
     TempDir dir;
-    const fs::path d = dir.path();
+    const fs::path& d = dir.path();
     fs::create_directory(d / "folder.txt");
     fs::create_symlink("loop-b.txt", d / "loop-a.txt");
     fs::create_symlink("loop-a.txt", d / "loop-b.txt");
