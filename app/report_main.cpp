@@ -1,38 +1,61 @@
 // lumova-report: the headless program. Runs the analysis on one network file and writes the
-// report file's bytes (every line followed by CR LF) to standard output or to -o OUT.
+// report file's bytes (every line followed by CR LF) to standard output or to -o OUT, and on
+// request the node table and the JSON summary beside it. Every output file is written whole
+// or not at all: an existing file of that name survives a run that fails.
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "ground/start_up.hpp"
+#include "outputs/json_summary.hpp"
+#include "outputs/node_table_csv.hpp"
 #include "pipeline/run_analysis.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: lumova-report FILE [-o OUT] [--threads N]\n"
+    "Usage: lumova-report FILE [-o OUT] [--nodes TABLE.csv] [--json SUMMARY.json]\n"
+    "                     [--threads N]\n"
     "Analyses the network in FILE (one link a line: name,name,third field) and writes its\n"
-    "report, each line ended by CR LF, to standard output or to OUT.\n"
+    "report, each line ended by CR LF, to standard output or to OUT. FILE - reads standard\n"
+    "input; an output named - is standard output, and at most one output may be.\n"
     "\n"
-    "  -o OUT        write the report to OUT instead of standard output\n"
-    "  --threads N   worker threads of the shortest-path search (default: the CPUs\n"
-    "                this process may use)\n"
-    "  --help        show this text\n"
-    "  --version     show the version\n"
+    "  -o OUT             write the report to OUT instead of standard output\n"
+    "  --nodes TABLE.csv  also write the node table: one CSV row per node with its degree,\n"
+    "                     closeness, betweenness and their ranks\n"
+    "  --json SUMMARY.json\n"
+    "                     also write the JSON summary: the input, every figure of\n"
+    "                     sections I and II, the first ten of each ranking, how the run ended\n"
+    "  --threads N        worker threads of the shortest-path search (default: the CPUs\n"
+    "                     this process may use)\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n"
     "\n"
-    "Exit status: 0 when the report was written (also when the analysis ended early,\n"
-    "which is said on standard error), 1 when FILE or OUT cannot be used, 2 for wrong usage.\n";
+    "The report goes to standard output unless -o names a file or another output is -.\n"
+    "Each output file appears whole when the run ends, or not at all.\n"
+    "\n"
+    "Exit status: 0 when every output was written (also when the analysis ended early,\n"
+    "which is said on standard error), 1 when FILE or an output cannot be used, 2 for\n"
+    "wrong usage.\n"
+    "\n"
+    "Examples:\n"
+    "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
+    "  lumova-report - --json - < network.txt\n";
+
+constexpr std::string_view kStandardStream = "-";
 
 struct Arguments {
     std::string file;
-    std::optional<std::string> output;
+    std::optional<std::string> report;  // -o
+    std::optional<std::string> nodes;   // --nodes
+    std::optional<std::string> json;    // --json
     unsigned threads = 0;
 };
 
@@ -41,9 +64,19 @@ int UsageError(const std::string& message) {
     return 2;
 }
 
-bool WriteAll(std::FILE* stream, const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() &&
-           std::fflush(stream) == 0;
+// One output: where it goes and the bytes it gets.
+struct Output {
+    std::optional<std::string> path;  // none: standard output
+    std::string bytes;
+};
+
+// Writes one output and says on standard error why it could not be.
+bool Write(const Output& output) {
+    const lumova::OutputFileResult result = output.path
+                                                ? lumova::WriteOutputFile(*output.path, output.bytes)
+                                                : lumova::WriteStandardOutput(output.bytes);
+    if (!result.ok()) std::cerr << "lumova-report: " << result.message << "\n";
+    return result.ok();
 }
 
 }  // namespace
@@ -63,19 +96,23 @@ int main(int argc, char** argv) {
             std::cout << "lumova-report 1.0\n";
             return 0;
         }
-        if (arg == "-o" || arg == "--threads") {
+        if (arg == "-o" || arg == "--nodes" || arg == "--json" || arg == "--threads") {
             if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
             const std::string_view value = argv[++i];
-            if (arg == "-o") {
-                arguments.output = std::string(value);
+            if (arg == "--threads") {
+                const auto parsed =
+                    std::from_chars(value.data(), value.data() + value.size(), arguments.threads);
+                if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() ||
+                    arguments.threads == 0) {
+                    return UsageError("--threads takes a whole number of at least 1");
+                }
                 continue;
             }
-            const auto parsed =
-                std::from_chars(value.data(), value.data() + value.size(), arguments.threads);
-            if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() ||
-                arguments.threads == 0) {
-                return UsageError("--threads takes a whole number of at least 1");
-            }
+            std::optional<std::string>& target = arg == "-o"        ? arguments.report
+                                                 : arg == "--nodes" ? arguments.nodes
+                                                                    : arguments.json;
+            if (target) return UsageError(std::string(arg) + " is given twice");
+            target = std::string(value);
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
@@ -93,10 +130,24 @@ int main(int argc, char** argv) {
     }
     if (!have_file) return UsageError("no FILE given");
 
+    // Standard output goes to at most one output: the report's by default, unless another
+    // output asks for it and -o does not.
+    int on_standard_output = 0;
+    for (const std::optional<std::string>* named : {&arguments.report, &arguments.nodes,
+                                                    &arguments.json}) {
+        if (*named && **named == kStandardStream) ++on_standard_output;
+    }
+    if (on_standard_output > 1) return UsageError("only one output may be standard output (-)");
+    const bool report_wanted = arguments.report.has_value() || on_standard_output == 0;
+
     lumova::Report report;
     lumova::AnalysisOptions options;
     options.thread_count = arguments.threads;
-    const lumova::RunOutcome outcome = lumova::RunAnalysis(arguments.file, report, options);
+    options.read_standard_input = arguments.file == kStandardStream;
+    options.describe_input = arguments.json.has_value();
+    lumova::AnalysisResults results;
+    const lumova::RunOutcome outcome =
+        lumova::RunAnalysis(arguments.file, report, options, &results);
 
     int status = 0;
     if (outcome.file_unreadable) {
@@ -106,22 +157,27 @@ int main(int argc, char** argv) {
         std::cerr << "lumova-report: analysis ended early: " << outcome.failure << "\n";
     }
 
-    const std::string bytes = lumova::ReportFileBytes(report);
-    if (arguments.output) {
-        std::FILE* out = std::fopen(arguments.output->c_str(), "wb");
-        if (out == nullptr) {
-            std::cerr << "lumova-report: cannot create " << *arguments.output << ": "
-                      << std::strerror(errno) << "\n";
-            return 1;
+    const auto path_of = [](const std::optional<std::string>& named) {
+        return *named == kStandardStream ? std::nullopt : named;
+    };
+    std::vector<Output> outputs;
+    if (report_wanted) {
+        outputs.push_back({arguments.report ? path_of(arguments.report) : std::nullopt,
+                           lumova::ReportFileBytes(report)});
+    }
+    // The table and the summary describe a network; without one there is nothing to write.
+    if (!outcome.file_unreadable) {
+        if (arguments.nodes) {
+            outputs.push_back({path_of(arguments.nodes), lumova::NodeTableCsv(results)});
         }
-        const bool written = WriteAll(out, bytes);
-        if (std::fclose(out) != 0 || !written) {
-            std::cerr << "lumova-report: cannot write " << *arguments.output << "\n";
-            return 1;
+        if (arguments.json) {
+            outputs.push_back({path_of(arguments.json),
+                               lumova::JsonSummary(results, outcome, "lumova-report",
+                                                   LUMOVA_VERSION)});
         }
-    } else if (!WriteAll(stdout, bytes)) {
-        std::cerr << "lumova-report: cannot write the report to standard output\n";
-        return 1;
+    }
+    for (const Output& output : outputs) {
+        if (!Write(output)) status = 1;
     }
     return status;
 }

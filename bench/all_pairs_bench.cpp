@@ -15,7 +15,7 @@
 #include "bench/bench_networks.hpp"
 #include "centrality/shortest_paths.hpp"
 #include "centrality/worker_threads.hpp"
-#include "tests/centrality/defined_scan.hpp"
+#include "tests/support/defined_scan.hpp"
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
@@ -18,11 +20,14 @@ struct Result {
     std::string err;
 };
 
-Result RunProgram(const testing::TempDir& dir, const std::string& arguments) {
+// Runs the program through the shell; `prefix` goes before it (limits, traps), `input` is
+// what standard input reads.
+Result RunProgram(const testing::TempDir& dir, const std::string& arguments,
+                  const std::string& input = "/dev/null", const std::string& prefix = {}) {
     const std::string out = (dir.path() / "stdout").string();
     const std::string err = (dir.path() / "stderr").string();
-    const std::string command = std::string(LUMOVA_REPORT_PROGRAM) + " " + arguments + " >" + out +
-                                " 2>" + err + " </dev/null";
+    const std::string command = prefix + std::string(LUMOVA_REPORT_PROGRAM) + " " + arguments +
+                                " >" + out + " 2>" + err + " <" + input;
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -98,6 +103,86 @@ TEST(ReportProgram, Usage) {
     }
     EXPECT_NE(RunProgram(dir, "--help").out.find("Usage: lumova-report FILE"), std::string::npos);
     EXPECT_EQ(RunProgram(dir, "--version").out, "lumova-report 1.0\n");
+}
+
+TEST(ReportProgram, StandardInputAndStandardOutput) {
+    testing::TempDir dir;
+    const std::string network = dir.Write("net.txt", "a,b,x\nb,c,x\nc,a,x\nc,d,x\n");
+    const std::string report = RunProgram(dir, network).out;
+    ASSERT_NE(report.find("Betweenness centrality"), std::string::npos);
+
+    // FILE - reads standard input, and the summary names it so.
+    const Result piped = RunProgram(dir, "-", network);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, report);
+
+    // Another output on standard output takes it over from the report...
+    const Result table = RunProgram(dir, network + " --nodes -");
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out.rfind("node,degree,closeness,betweenness,", 0), 0u) << table.out;
+    const Result summary = RunProgram(dir, "- --json -", network);
+    EXPECT_EQ(summary.status, 0) << summary.err;
+    EXPECT_EQ(summary.out.front(), '{');
+    EXPECT_NE(summary.out.find("\"file\":\"-\""), std::string::npos) << summary.out;
+
+    // ...unless -o sends the report elsewhere.
+    const std::string out_file = (dir.path() / "report.txt").string();
+    const Result both = RunProgram(dir, network + " -o " + out_file + " --nodes -");
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(testing::ReadFileBytes(out_file), report);
+    EXPECT_EQ(both.out, table.out);
+
+    // At most one output may be standard output.
+    for (const std::string& twice : {" -o - --nodes -", " --nodes - --json -", " -o - --json -"}) {
+        const Result refused = RunProgram(dir, network + twice);
+        EXPECT_EQ(refused.status, 2) << twice;
+        EXPECT_TRUE(refused.out.empty()) << twice;
+    }
+}
+
+TEST(ReportProgram, AFailedWriteLeavesTheExistingFilesAsTheyWere) {
+    // The shell limits the size of any file the program writes to a few blocks and ignores
+    // the signal that the limit raises, so each write past it fails with EFBIG: the report,
+    // the table and the summary of the bundled example are all larger than that.
+    testing::TempDir dir;
+    const std::string example = testing::SourcePath("examples/karate.txt");
+    const std::vector<std::string> names = {"report.txt", "nodes.csv", "summary.json"};
+    for (const std::string& name : names) dir.Write(name, "old " + name);
+    const auto path = [&](const std::string& name) { return (dir.path() / name).string(); };
+    const Result result = RunProgram(
+        dir, example + " -o " + path(names[0]) + " --nodes " + path(names[1]) + " --json " +
+                 path(names[2]),
+        "/dev/null", "trap '' XFSZ; ulimit -f 2; ");
+    EXPECT_EQ(result.status, 1) << result.err;
+    for (const std::string& name : names) {
+        EXPECT_EQ(testing::ReadFileBytes(path(name)), "old " + name);
+        EXPECT_NE(result.err.find(path(name)), std::string::npos) << result.err;
+    }
+    // Nothing else is left in the folder: no temporary file survives the failure.
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "stdout" && name != "stderr") ++entries;
+    }
+    EXPECT_EQ(entries, names.size());
+
+    // Without the limit the same run replaces all three.
+    const Result written = RunProgram(dir, example + " -o " + path(names[0]) + " --nodes " +
+                                               path(names[1]) + " --json " + path(names[2]));
+    EXPECT_EQ(written.status, 0) << written.err;
+    for (const std::string& name : names) {
+        EXPECT_NE(testing::ReadFileBytes(path(name)), "old " + name);
+    }
+}
+
+TEST(ReportProgram, AnUnreadableFileWritesNoTableNorSummary) {
+    testing::TempDir dir;
+    const std::string table = dir.Write("nodes.csv", "old table");
+    const Result result = RunProgram(
+        dir, (dir.path() / "missing.txt").string() + " --nodes " + table + " --json -");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(testing::ReadFileBytes(table), "old table");
 }
 
 }  // namespace

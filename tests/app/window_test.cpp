@@ -19,6 +19,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,7 +31,7 @@
 #include "app/Unit1.hpp"
 #include "ground/number_format.hpp"
 #include "ground/start_up.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 // Failure messages show texts as text.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -460,34 +461,88 @@ TEST(WindowClose, CloseButtonAndTitleBarEndTheProgram) {
     EXPECT_EQ(by_title_bar.end_requests, 1);
 }
 
+// Sets the process locale (LC_ALL) for its lifetime and puts back the one it found.
+class ProcessLocale {
+  public:
+    ProcessLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {}
+    ProcessLocale(const ProcessLocale&) = delete;
+    ProcessLocale& operator=(const ProcessLocale&) = delete;
+    ~ProcessLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+
+    // The system's de_DE.UTF-8 if it has one, else one compiled into `dir` from the locale
+    // sources (Debian package locales). False when neither can be had.
+    bool UseCommaLocale(const TempDir& dir) {
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) return true;
+        const std::string command = "localedef -i de_DE -f UTF-8 " +
+                                    (dir.path() / "de_DE.UTF-8").string() +
+                                    " >/dev/null 2>&1";  // warns with status 1, yet writes it
+        (void)std::system(command.c_str());
+        ::setenv("LOCPATH", dir.path().c_str(), 1);
+        const bool loaded = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+        ::unsetenv("LOCPATH");
+        return loaded;
+    }
+
+    bool Use(const char* name) { return std::setlocale(LC_ALL, name) != nullptr; }
+
+  private:
+    std::string previous_;
+};
+
 // QApplication sets the process locale from the environment; the report's digits must not
-// follow it (the separator is read once at start-up and passed on explicitly).
+// follow it (the separator is read once at start-up and passed on explicitly). With a comma as
+// the process locale's decimal point, the run and the window give the report of the "C"
+// locale, byte for byte.
 TEST(WindowStartUp, NumberDigitsIgnoreTheProcessLocale) {
+    const std::string network = testing::SourcePath("examples/karate.txt");
     TempDir dir;
-    const std::string command = "localedef -i de_DE -f UTF-8 " +
-                                (dir.path() / "de_DE.UTF-8").string() +
-                                " >/dev/null 2>&1";  // warns with status 1, yet writes it
-    (void)std::system(command.c_str());
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    ::setenv("LOCPATH", dir.path().c_str(), 1);
-    const bool comma_locale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    ::unsetenv("LOCPATH");
-    if (!comma_locale) {
+    ProcessLocale locale;
+    ASSERT_TRUE(locale.Use("C"));
+    const std::vector<std::string> expected = RunOn(network);
+    // The numbers compared have a fractional part, written with the separator of start-up.
+    ASSERT_NE(
+        FileBytesOf(expected).find(std::string("Connectance of network: 0") + DecimalSeparator()),
+        std::string::npos);
+
+    if (!locale.UseCommaLocale(dir)) {
         GTEST_SKIP() << "localedef or the locale sources (Debian package locales) are missing";
     }
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    EXPECT_EQ(FormatReal(0.5L, '.'), "0.5");
-    EXPECT_EQ(FormatReal(2.0L / 3.0L, '.'), "0.666666666666667");
-    EXPECT_EQ(FormatReal(1.5e20L, '.'), "1.5E20");
-    EXPECT_EQ(FormatReal(0.000012345L, '.'), "1.2345E-5");
-    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(RunOn(network), expected);
+    Window window(network);
+    EXPECT_EQ(window.form->report().Lines(), expected);
+    EXPECT_EQ(window.form->Memo1->toPlainText(), DecodeReportLines(expected));
 }
 
 }  // namespace
 }  // namespace lumova
 
+// Qt keeps its runtime files in XDG_RUNTIME_DIR and warns when that is unset or not a private
+// folder; every run of the tests gets a fresh one of its own (mode 0700), removed at the end.
+class PrivateRuntimeDir {
+  public:
+    PrivateRuntimeDir() {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "lumova-runtime-XXXXXX").string();
+        if (::mkdtemp(name.data()) != nullptr) {
+            path_ = name;
+            ::setenv("XDG_RUNTIME_DIR", name.c_str(), 1);
+        }
+    }
+    PrivateRuntimeDir(const PrivateRuntimeDir&) = delete;
+    PrivateRuntimeDir& operator=(const PrivateRuntimeDir&) = delete;
+    ~PrivateRuntimeDir() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    const PrivateRuntimeDir runtime_dir;  // outlives the application
     // Headless unless the caller chose a platform (QT_QPA_PLATFORM=xcb to watch the tests).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform says at every window that it cannot do what a window manager

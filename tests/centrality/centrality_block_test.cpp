@@ -8,7 +8,7 @@
 
 #include "centrality/degree_centrality.hpp"
 #include "ground/arithmetic_environment.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
@@ -60,8 +60,8 @@ TEST(CentralityBlock, RowsShowTheValuesAfterTheExchanges) {
         "2     z     0.333333333333333",
         "3     x     0.333333333333333",
         "",
-        "In terms of closeness centrality, y and z, etc., are the most crucial nodes in the "
-        "network.",
+        ("In terms of closeness centrality, y and z, etc., are the most crucial nodes in the "
+         "network."),
         "And x and z, etc., are the most trivial nodes in the network.",
         "",
     };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
@@ -44,8 +44,8 @@ TEST(ClosenessAndBetweennessRun, TypicalRunBlocks) {
         "4     e     0.125",
         "5     a     0.111111111111111",
         "",
-        "In terms of closeness centrality, c and b, etc., are the most crucial nodes in the "
-        "network.",
+        ("In terms of closeness centrality, c and b, etc., are the most crucial nodes in the "
+         "network."),
         "And a and e, etc., are the most trivial nodes in the network.",
         "",
         "Betweenness centrality",
@@ -57,8 +57,8 @@ TEST(ClosenessAndBetweennessRun, TypicalRunBlocks) {
         "4     d     0.4",
         "5     e     0.4",
         "",
-        "In terms of betweeness centrality, c and b, etc., are the most crucial nodes in the "
-        "network.",
+        ("In terms of betweeness centrality, c and b, etc., are the most crucial nodes in the "
+         "network."),
         "And e and d, etc., are the most trivial nodes in the network.",
         "",
     };

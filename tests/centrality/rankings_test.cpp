@@ -13,31 +13,13 @@
 #include <vector>
 
 #include "ground/arithmetic_environment.hpp"
+#include "tests/support/literal_selection_sort.hpp"
 
 namespace lumova {
 namespace {
 
 using Values = std::vector<long double>;
 using Order = std::vector<std::int32_t>;
-
-// The ranking as defined, step by step: the quadratic scan and the exchange through a double.
-void SelectionSortReference(Values& values, Order& rank_order) {
-    const std::int32_t n = static_cast<std::int32_t>(values.size()) - 1;
-    rank_order.assign(values.size(), 0);
-    for (std::int32_t r = 1; r <= n; ++r) rank_order[r] = r;
-    for (std::int32_t i = 1; i <= n - 1; ++i) {
-        std::int32_t m = i;
-        for (std::int32_t k = i + 1; k <= n; ++k) {
-            if (values[k] > values[m]) m = k;
-        }
-        const std::int32_t node = rank_order[i];
-        rank_order[i] = rank_order[m];
-        rank_order[m] = node;
-        const double exchange = static_cast<double>(values[i]);
-        values[i] = values[m];
-        values[m] = exchange;
-    }
-}
 
 // The 80 significant bits of an x87 extended value (the rest of its 16 bytes is padding).
 std::string Bits(long double value) {
@@ -58,7 +40,7 @@ void ExpectSameAsSelectionSort(const Values& values, bool compare_flags, const s
     Values expected_values = values;
     Order expected_order;
     SetUpArithmeticEnvironment();
-    SelectionSortReference(expected_values, expected_order);
+    testing::LiteralSelectionSort(expected_values, expected_order);
     const int expected_flags = std::fetestexcept(FE_ALL_EXCEPT);
 
     Values actual_values = values;

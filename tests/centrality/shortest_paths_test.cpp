@@ -14,7 +14,7 @@
 #include "centrality/centrality_block.hpp"
 #include "centrality/closeness_centrality.hpp"
 #include "ground/arithmetic_environment.hpp"
-#include "tests/centrality/defined_scan.hpp"
+#include "tests/support/defined_scan.hpp"
 
 namespace lumova {
 namespace {
@@ -363,7 +363,7 @@ TEST(Dijkstra, PairCountWithoutThirtyTwoBitOverflow) {
     for (std::int32_t k = 0; k < links; ++k) pairs.emplace_back(2 * k + 1, 2 * k + 2);
     const ShortestPathResults results = Dijkstra(AdjacencyFromPairs(2 * links, pairs), 0);
     EXPECT_EQ(results.ConnectedPairCount, static_cast<long double>(links));
-    EXPECT_EQ(results.DistanceSums[2 * links], 1);
+    EXPECT_EQ(results.DistanceSums[static_cast<std::size_t>(2 * links)], 1);
     EXPECT_EQ(results.PathCounts[1], 1);
 }
 

@@ -8,7 +8,7 @@
 
 #include "degree/degree_classes.hpp"
 #include "ground/arithmetic_environment.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {

@@ -14,7 +14,7 @@
 #include "degree/occupied_class_chi_square.hpp"
 #include "degree/poisson_fit.hpp"
 #include "ground/arithmetic_environment.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {

@@ -12,7 +12,8 @@
 
 #include "ground/arithmetic_environment.hpp"
 #include "ground/number_format.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/literal_power_law_fit.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
@@ -25,83 +26,6 @@ Degrees SortedList(Degrees degrees) {
     std::sort(degrees.begin(), degrees.end(), std::greater<>());
     degrees.insert(degrees.begin(), 0);
     return degrees;
-}
-
-// The fit's steps transcribed one for one, entry by entry, as the reference for the fast scan:
-// the linear search for distinct degrees, the tail filtered in place, both CDF lists stored as
-// floats and the running maximum over every entry.
-PowerLawFit LiteralPowerLawFit(const Degrees& sorted) {
-    const std::int32_t n_nodes = static_cast<std::int32_t>(sorted.size()) - 1;
-    PowerLawFit fit;
-    // Step 1.
-    Degrees distinct(static_cast<std::size_t>(n_nodes) + 1, 0);
-    distinct[1] = sorted[1];
-    std::int32_t u = 1;
-    for (std::int32_t i = 2; i <= n_nodes; ++i) {
-        bool found = false;
-        for (std::int32_t k = 1; k <= u; ++k) found = found || distinct[k] == sorted[i];
-        if (!found) distinct[++u] = sorted[i];
-    }
-    // Step 2.
-    fit.XminCandidates.assign(static_cast<std::size_t>(u) + 1, 0);
-    for (std::int32_t k = 1; k <= u; ++k) fit.XminCandidates[k] = distinct[u - k + 1];
-    // Step 3.
-    Degrees tail(static_cast<std::size_t>(n_nodes) + 1, 0);
-    for (std::int32_t k = 1; k <= n_nodes; ++k) tail[k] = sorted[n_nodes - k + 1];
-    std::int32_t n = n_nodes;
-    // Step 4.
-    fit.CandidateD.assign(static_cast<std::size_t>(u), 0.0F);
-    std::vector<float> empirical(static_cast<std::size_t>(n_nodes) + 1);
-    std::vector<float> model(static_cast<std::size_t>(n_nodes) + 1);
-    for (std::int32_t c = 1; c <= u - 1; ++c) {
-        const std::int32_t xmin = fit.XminCandidates[c];
-        std::int32_t kept = 0;
-        for (std::int32_t k = 1; k <= n; ++k) {
-            if (tail[k] >= xmin) tail[++kept] = tail[k];
-        }
-        n = kept;
-        long double s = 0.0L;
-        for (std::int32_t k = 1; k <= n; ++k) {
-            s += logl(static_cast<long double>(tail[k]) / static_cast<long double>(xmin));
-        }
-        const long double exponent = static_cast<long double>(n) / s;
-        for (std::int32_t k = 1; k <= n; ++k) {
-            empirical[k] =
-                static_cast<float>(static_cast<long double>(k - 1) / static_cast<long double>(n));
-            model[k] = static_cast<float>(
-                1.0L -
-                powl(static_cast<long double>(xmin) / static_cast<long double>(tail[k]), exponent));
-        }
-        fit.CandidateD[c] = -1e20F;
-        for (std::int32_t k = 1; k <= n; ++k) {
-            const long double difference =
-                fabsl(static_cast<long double>(model[k]) - static_cast<long double>(empirical[k]));
-            if (difference > fit.CandidateD[c]) fit.CandidateD[c] = static_cast<float>(difference);
-        }
-    }
-    // Steps 5 and 6.
-    fit.PowerLawD = 1e20L;
-    for (std::int32_t c = 1; c <= u - 1; ++c) {
-        if (fit.PowerLawD > fit.CandidateD[c]) fit.PowerLawD = fit.CandidateD[c];
-    }
-    for (std::int32_t c = 1; c <= u - 1; ++c) {
-        if (!(fit.CandidateD[c] > fit.PowerLawD)) {
-            fit.Xmin = fit.XminCandidates[c];
-            break;
-        }
-    }
-    // Steps 7 and 8.
-    Degrees recounted = {0};
-    for (std::int32_t i = 1; i <= n_nodes; ++i) {
-        if (sorted[i] >= fit.Xmin) recounted.push_back(sorted[i]);
-    }
-    fit.TailCount = static_cast<std::int32_t>(recounted.size()) - 1;
-    long double s = 0.0L;
-    for (std::int32_t k = 1; k <= fit.TailCount; ++k) {
-        s += logl(static_cast<long double>(recounted[k]) / static_cast<long double>(fit.Xmin));
-    }
-    fit.PowerLawAlpha = static_cast<long double>(fit.TailCount) / s + 1.0L;
-    return fit;
 }
 
 std::vector<std::string> Formatted(const std::vector<float>& values) {
@@ -291,7 +215,7 @@ TEST(PowerLawFit, FastScanMatchesTheLiteralSteps) {
         }
         const Degrees sorted = SortedList(degrees);
         const PowerLawFit fast = FitPowerLaw(sorted);
-        const PowerLawFit literal = LiteralPowerLawFit(sorted);
+        const PowerLawFit literal = testing::LiteralPowerLawFit(sorted);
         ASSERT_EQ(fast.XminCandidates, literal.XminCandidates) << "trial " << trial;
         ASSERT_EQ(fast.CandidateD.size(), literal.CandidateD.size()) << "trial " << trial;
         for (std::size_t c = 1; c < fast.CandidateD.size(); ++c) {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
@@ -98,7 +98,7 @@ TEST(FormatReal, DecimalSeparator) {
 class LocaleSeparator : public ::testing::Test {
   protected:
     static std::string BuildLocale(const lumova::testing::TempDir& dir, const char* source) {
-        const std::string target = (dir.path() / source).string() + ".UTF-8";
+        std::string target = (dir.path() / source).string() + ".UTF-8";
         const std::string command =
             std::string("localedef -i ") + source + " -f UTF-8 " + target + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ground/run_failure.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
@@ -105,7 +105,7 @@ TEST(ReadNetworkFile, AMillionLinesAcrossReadBlocks) {
     for (int i = 0; i < 1000000; ++i) {
         const std::string a = "n" + std::to_string(i);
         const std::string b = std::string(static_cast<std::size_t>(i % 37), 'b');
-        bytes += a + "," + b + ",w" + (i % 2 ? "\r\n" : "\n");
+        bytes.append(a).append(",").append(b).append(",w").append(i % 2 ? "\r\n" : "\n");
         expected.push_back({a, b, "w"});
     }
     EXPECT_EQ(Read(bytes), expected);

@@ -58,8 +58,8 @@ TEST(BuildNodeTable, OrderOfFirstAppearanceAndSpelling) {
                                                      "A",
                                                      "x"}}));
     EXPECT_EQ(Names(table), (std::vector<std::string>{"b", "a", "c", "Alpha",
-                                                      "\xB0"
-                                                      "a"}));
+                                                      ("\xB0"
+                                                       "a")}));
     EXPECT_EQ(table.FindNode("ALPHA"), 4);
     EXPECT_EQ(table.FindNode("B"), 1);
     EXPECT_EQ(table.FindNode("d"), 0);
@@ -73,6 +73,7 @@ TEST(BuildNodeTable, EmptyNames) {
 
 TEST(BuildNodeTable, GrowsPastTenThousandNames) {
     std::vector<LinkRecord> records;
+    records.reserve(30000);
     for (int i = 0; i < 30000; ++i) records.push_back({"n" + std::to_string(i), "hub", ""});
     const NodeTable table = BuildNodeTable(TableOf(records));
     EXPECT_EQ(table.NodeCount(), 30001);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
@@ -102,6 +102,91 @@ TEST(RunAnalysis, ConnectanceCanExceedOne) {
         EXPECT_EQ(lines[6], c.mean_degree) << c.file;
         EXPECT_EQ(lines[8], c.connectance) << c.file;
     }
+}
+
+// The results hold every stage the run reached, the one it ended in included, and no stage
+// after it; the outcome names that stage and the first line the report does not hold.
+TEST(RunAnalysis, ResultsHoldTheStagesTheRunReached) {
+    struct Case {
+        const char* why;
+        std::string file;
+        const char* stage;
+        const char* before_line;
+        int stages_reached;  // of the eleven below, in run order
+    };
+    const Case cases[] = {
+        {"one node", "a,a,x\n", "the global properties", "Connectance of network: ", 2},
+        {"two nodes", "a,b,x\n", "the dispersion indices", "Skewness of degree distribution: ",
+         3},
+        {"equal degrees", "a,b,x\nb,c,x\nc,a,x\n", "the dispersion indices",
+         "Skewness of degree distribution: ", 3},
+        // The largest degree falls in no class: the path's ends fill the only occupied one.
+        {"one occupied class", "a,b,x\nb,c,x\n", "the binomial fit",
+         "Binomial distribution Chi-square:=", 4},
+        {"a node linked only to itself", "a,b,x\nb,c,x\nb,d,x\nz,z,x\n",
+         "the closeness centrality", "", 10},
+        {"complete", "a,b,x\nb,c,x\nb,d,x\nd,e,x\n", "", "", 11},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir dir;
+        Report report;
+        AnalysisResults results;
+        const RunOutcome outcome = RunAnalysis(dir.Write("net.txt", c.file), report, {}, &results);
+        EXPECT_EQ(outcome.stage, c.stage) << c.why;
+        EXPECT_EQ(outcome.before_line, c.before_line) << c.why;
+        EXPECT_EQ(outcome.complete, c.stages_reached == 11) << c.why;
+        const bool reached[] = {results.totals.has_value(),
+                                results.global_properties.has_value(),
+                                results.dispersion.has_value(),
+                                results.binomial.has_value(),
+                                results.poisson.has_value(),
+                                results.exponential.has_value(),
+                                results.power_law.has_value(),
+                                results.degree_centrality.has_value(),
+                                results.shortest_paths.has_value(),
+                                results.closeness.has_value(),
+                                results.betweenness.has_value()};
+        for (int k = 0; k < 11; ++k) EXPECT_EQ(reached[k], k < c.stages_reached) << c.why << k;
+        EXPECT_TRUE(results.input_read);
+        EXPECT_EQ(results.nodes.NodeCount(), results.totals->NodeCount) << c.why;
+    }
+}
+
+TEST(RunAnalysis, ValuesMetByTheFaultAreMarkedAndTheOthersAreNot) {
+    testing::TempDir dir;
+    Report report;
+    AnalysisResults results;
+    RunAnalysis(dir.Write("net.txt", "a,b,x\n"), report, {}, &results);
+    // Two nodes: the mean and the variance are clean, the skewness divides by zero, and every
+    // index after it is formed while that fault is pending.
+    ASSERT_TRUE(results.dispersion.has_value());
+    const DispersionIndices& d = *results.dispersion;
+    EXPECT_TRUE(d.MeanDegree.clean());
+    EXPECT_TRUE(d.Variance.clean());
+    EXPECT_EQ(d.Skewness.fault, ArithmeticFault::kDivisionByZero);
+    EXPECT_FALSE(d.Entropy.clean());
+    EXPECT_TRUE(results.global_properties->Connectance.clean());
+    EXPECT_EQ(results.global_properties->Connectance.value, 1.0L);
+}
+
+TEST(RunAnalysis, InputFactsOnlyWhenAskedFor) {
+    testing::TempDir dir;
+    const std::string file = dir.Write("net.txt", "a,b,x\nb,c,x\n");
+    AnalysisResults results;
+    Report plain;
+    RunAnalysis(file, plain, {}, &results);
+    EXPECT_FALSE(results.input.has_value());
+    EXPECT_EQ(results.lines_read, 2);
+    EXPECT_EQ(results.file_name, file);
+
+    AnalysisOptions options;
+    options.describe_input = true;
+    Report described;
+    RunAnalysis(file, described, options, &results);
+    ASSERT_TRUE(results.input.has_value());
+    EXPECT_EQ(results.input->ByteCount, 12u);
+    EXPECT_EQ(results.input->Sha256.size(), 64u);
+    EXPECT_EQ(described.Lines(), plain.Lines());
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/reference/literal_analysis.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/literal_analysis.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
@@ -43,9 +43,10 @@ std::string FileOf(const Pairs& pairs, std::mt19937& random, bool noisy) {
     for (const auto& [a, b] : pairs) {
         std::string line =
             NameOf(a, random) + "," + NameOf(b, random) + "," + std::to_string(random() % 5);
-        if (noisy && random() % 5 == 0) line = " " + line + "\t";
+        if (noisy && random() % 5 == 0) line.insert(0, " ").append("\t");
         if (noisy && random() % 4 == 0) line += ",extra";
-        bytes += line + (noisy && random() % 2 ? "\r\n" : "\n");
+        bytes += line;
+        bytes += noisy && random() % 2 ? "\r\n" : "\n";
         if (noisy && random() % 15 == 0) bytes += "\n";                      // an empty line
         if (noisy && random() % 20 == 0) bytes += NameOf(a, random) + "\n";  // no comma
     }
@@ -117,7 +118,7 @@ TEST(WholeReport, RandomNetworksMatchTheLiteralSteps) {
     int complete = 0;
     for (int round = 0; round < 1000; ++round) {
         const int n = 3 + static_cast<int>(random() % 38);
-        const int links = 2 + static_cast<int>(random() % (2 * n));
+        const int links = 2 + static_cast<int>(random() % static_cast<unsigned>(2 * n));
         const Pairs pairs = RandomPairs(n, links, round % 3 == 0, random);
         complete += ExpectSameReport(FileOf(pairs, random, round % 2 == 0),
                                      "round " + std::to_string(round));
@@ -157,11 +158,11 @@ TEST(WholeReport, MalformedFilesMatchTheLiteralSteps) {
         "a,b\n",
         "a,b,x\rb,c,y\rc,a,z\r",
         "\n\n\n",
-        "a,b,x\nb,c,x\nc,d,x\nc,e,x\n\x1A"
-        "e,f,x\n",
+        ("a,b,x\nb,c,x\nc,d,x\nc,e,x\n\x1A"
+         "e,f,x\n"),
         "a,a,x\nb,c,x\nc,d,x\nd,b,x\nd,e,x\n",
-        "\xEF\xBB\xBF"
-        "a,b,x\nb,c,x\nc,a,x\nc,d,x\n",
+        ("\xEF\xBB\xBF"
+         "a,b,x\nb,c,x\nc,a,x\nc,d,x\n"),
         std::string("a\0,b,x\nb,c\0d,x\nc\0d,a,x\na,e,x\n", 29),
         "Alpha,beta,1\nALPHA,gamma,2\nbeta,GAMMA,3\ndelta,alpha,4\n",
         "a,b,x\nb,c,x\nc,a,x\nd,e,x\n",  // a triangle and a separate link

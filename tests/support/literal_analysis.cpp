@@ -1,14 +1,17 @@
-#include "tests/reference/literal_analysis.hpp"
+#include "tests/support/literal_analysis.hpp"
 
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 #include "ground/arithmetic_environment.hpp"
 #include "ground/number_format.hpp"
 #include "network/adjacency_matrix.hpp"
-#include "tests/centrality/defined_scan.hpp"
+#include "tests/support/defined_scan.hpp"
+#include "tests/support/literal_power_law_fit.hpp"
+#include "tests/support/literal_selection_sort.hpp"
 
 namespace lumova::testing {
 namespace {
@@ -69,24 +72,10 @@ bool Same(const std::string& x, const std::string& y) {
     return true;
 }
 
-void SelectionRank(std::vector<long double>& values, std::vector<int>& order, int n) {
-    order.assign(n + 1, 0);
-    for (int r = 1; r <= n; ++r) order[r] = r;
-    for (int i = 1; i <= n - 1; ++i) {
-        int m = i;
-        for (int k = i + 1; k <= n; ++k)
-            if (values[k] > values[m]) m = k;
-        std::swap(order[i], order[m]);
-        const double temp = static_cast<double>(values[i]);
-        values[i] = values[m];
-        values[m] = temp;
-    }
-}
-
 void Block(Lines& out, const std::string& lead, std::vector<long double>& values,
            const std::vector<std::string>& names, int n) {
-    std::vector<int> order;
-    SelectionRank(values, order, n);
+    std::vector<std::int32_t> order;
+    LiteralSelectionSort(values, order);
     for (int r = 1; r <= n; ++r) {
         out.Add(FormatInteger(r) + "     " + names[order[r]] + "     " + FormatReal(values[r]));
     }
@@ -294,73 +283,16 @@ void Analyse(const std::string& bytes, Lines& out) {
     out.Add();
 
     // Power law, every entry of every candidate.
-    std::vector<int> distinct(2, sorted[1]);
-    int u = 1;
-    for (int i = 2; i <= n; ++i) {
-        bool seen = false;
-        for (int k = 1; k <= u; ++k) seen = seen || distinct[k] == sorted[i];
-        if (!seen) {
-            distinct.push_back(sorted[i]);
-            ++u;
-        }
-    }
-    std::vector<int> candidates(u + 1, 0);
-    for (int k = 1; k <= u; ++k) candidates[k] = distinct[u - k + 1];
-    std::vector<int> tail(n + 1, 0);
-    for (int k = 1; k <= n; ++k) tail[k] = sorted[n - k + 1];
-    int tail_count = n;
-    std::vector<float> candidate_d(u + 1, 0.0F);
-    for (int c = 1; c <= u - 1; ++c) {
-        const int xmin = candidates[c];
-        int kept = 0;
-        for (int k = 1; k <= tail_count; ++k)
-            if (tail[k] >= xmin) tail[++kept] = tail[k];
-        tail_count = kept;
-        long double log_sum = 0.0L;
-        for (int k = 1; k <= tail_count; ++k)
-            log_sum += std::log(static_cast<long double>(tail[k]) / xmin);
-        const long double exponent = tail_count / log_sum;
-        std::vector<float> empirical(tail_count + 1), model(tail_count + 1);
-        for (int k = 1; k <= tail_count; ++k) {
-            empirical[k] = static_cast<float>(static_cast<long double>(k - 1) / tail_count);
-            const long double quotient = static_cast<long double>(xmin) / tail[k];
-            model[k] = static_cast<float>(1 - std::pow(quotient, exponent));
-        }
-        candidate_d[c] = static_cast<float>(-1e20L);
-        for (int k = 1; k <= tail_count; ++k) {
-            const long double diff = std::fabs(static_cast<long double>(model[k]) -
-                                               static_cast<long double>(empirical[k]));
-            if (diff > candidate_d[c]) candidate_d[c] = static_cast<float>(diff);
-        }
-    }
-    long double d_min = 1e20L;
-    for (int c = 1; c <= u - 1; ++c)
-        if (d_min > candidate_d[c]) d_min = candidate_d[c];
-    int xmin = 0;
-    for (int c = 1; c <= u - 1; ++c) {
-        if (!(candidate_d[c] > d_min)) {
-            xmin = candidates[c];
-            break;
-        }
-    }
-    int tail_n = 0;
-    long double log_sum = 0.0L;
-    for (int k = 1; k <= n; ++k) {
-        if (sorted[k] >= xmin) {
-            ++tail_n;
-            log_sum += std::log(static_cast<long double>(sorted[k]) / xmin);
-        }
-    }
-    const long double alpha = tail_n / log_sum + 1;
+    const PowerLawFit fit = LiteralPowerLawFit(sorted);
     out.Add("Power law distribution Kolmogorov-Smirnov goodness-of-fit statistic D:=" +
-            FormatReal(d_min));
-    if (d_min < 1.63L / std::sqrt(static_cast<long double>(tail_n))) {
+            FormatReal(fit.PowerLawD));
+    if (fit.PowerLawD < 1.63L / std::sqrt(static_cast<long double>(fit.TailCount))) {
         out.Add(
             "Node degrees are power-law distributed (Power law distri.: p(x)=x^(-\xA6\xC1), "
             "x\xA1\xDDxmin; x: node degree), thus it is a scale-free complex network.");
     }
-    out.Add("Power law \xA6\xC1:=" + FormatReal(alpha));
-    out.Add("Power law xmin:=" + FormatReal(xmin));
+    out.Add("Power law \xA6\xC1:=" + FormatReal(fit.PowerLawAlpha));
+    out.Add("Power law xmin:=" + FormatReal(fit.Xmin));
     out.Add();
 
     // Section III.
@@ -375,11 +307,7 @@ void Analyse(const std::string& bytes, Lines& out) {
     out.Add();
     out.Add("Rank     Node     Closeness centrality");
     const DefinedScanResults scan = DefinedScan(AdjacencyFromPairs(n, pairs));
-    for (int j = 1; j <= n; ++j) {
-        long double sum = 0.0L;
-        for (int k = 1; k <= n; ++k) sum += scan.DistanceMatrix[j][k];
-        centrality[j] = 1 / sum;
-    }
+    centrality = DefinedCloseness(scan);
     Block(out, "In terms of closeness centrality, ", centrality, names, n);
 
     out.Add("Betweenness centrality");

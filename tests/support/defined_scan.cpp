@@ -1,4 +1,4 @@
-#include "tests/centrality/defined_scan.hpp"
+#include "tests/support/defined_scan.hpp"
 
 namespace lumova::testing {
 
@@ -16,7 +16,7 @@ DefinedScanResults DefinedScan(const AdjacencyMatrix& matrix) {
         for (std::int32_t b = 1; b <= n; ++b) adjacency[a][b] = matrix.Entry(a, b);
     }
 
-    // Step 1.
+    // Step 1: the distance matrix, the path counts and the search's working lists, all zero.
     DefinedScanResults results;
     results.DistanceMatrix.assign(size, std::vector<double>(size, 0.0));
     results.PathCounts.assign(size, 0);
@@ -25,14 +25,15 @@ DefinedScanResults DefinedScan(const AdjacencyMatrix& matrix) {
     std::vector<std::int32_t> path_nodes(size, 0);
     std::vector<std::int32_t> settled(size, 0);
 
-    // Step 2.
+    // Step 2: every missing link between two different nodes stands as the distance 12345.
     for (std::int32_t a = 1; a <= n; ++a) {
         for (std::int32_t b = 1; b <= n; ++b) {
             if (a != b && adjacency[a][b] == 0) adjacency[a][b] = kNoPathDistance;
         }
     }
 
-    // Step 3.
+    // Step 3: for every pair i < j, a fresh scan from i until j is settled; a path found is
+    // walked back from j, counting every node on it, and its length fills both entries.
     results.UnreachablePairCount = 0;
     for (std::int32_t i = 1; i <= n - 1; ++i) {
         for (std::int32_t j = i + 1; j <= n; ++j) {
@@ -83,7 +84,8 @@ DefinedScanResults DefinedScan(const AdjacencyMatrix& matrix) {
         }
     }
 
-    // Step 4, restoring the matrix, has nothing to do on a copy. Step 5.
+    // Step 4, restoring the matrix, has nothing to do on a copy. Step 5: the connected pairs,
+    // all pairs less the unreached ones.
     const std::int32_t pairs = n * (n - 1);
     results.ConnectedPairCount = static_cast<long double>(pairs) / 2.0L -
                                  static_cast<long double>(results.UnreachablePairCount);
