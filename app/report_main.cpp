@@ -72,9 +72,9 @@ struct Output {
 
 // Writes one output and says on standard error why it could not be.
 bool Write(const Output& output) {
-    const lumova::OutputFileResult result = output.path
-                                                ? lumova::WriteOutputFile(*output.path, output.bytes)
-                                                : lumova::WriteStandardOutput(output.bytes);
+    const lumova::OutputFileResult result =
+        output.path ? lumova::WriteOutputFile(*output.path, output.bytes)
+                    : lumova::WriteStandardOutput(output.bytes);
     if (!result.ok()) std::cerr << "lumova-report: " << result.message << "\n";
     return result.ok();
 }
@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
     // Standard output goes to at most one output: the report's by default, unless another
     // output asks for it and -o does not.
     int on_standard_output = 0;
-    for (const std::optional<std::string>* named : {&arguments.report, &arguments.nodes,
-                                                    &arguments.json}) {
+    for (const std::optional<std::string>* named :
+         {&arguments.report, &arguments.nodes, &arguments.json}) {
         if (*named && **named == kStandardStream) ++on_standard_output;
     }
     if (on_standard_output > 1) return UsageError("only one output may be standard output (-)");
@@ -171,9 +171,9 @@ int main(int argc, char** argv) {
             outputs.push_back({path_of(arguments.nodes), lumova::NodeTableCsv(results)});
         }
         if (arguments.json) {
-            outputs.push_back({path_of(arguments.json),
-                               lumova::JsonSummary(results, outcome, "lumova-report",
-                                                   LUMOVA_VERSION)});
+            outputs.push_back(
+                {path_of(arguments.json),
+                 lumova::JsonSummary(results, outcome, "lumova-report", LUMOVA_VERSION)});
         }
     }
     for (const Output& output : outputs) {

@@ -123,7 +123,7 @@ TEST(ReportProgram, StandardInputAndStandardOutput) {
     const Result summary = RunProgram(dir, "- --json -", network);
     EXPECT_EQ(summary.status, 0) << summary.err;
     EXPECT_EQ(summary.out.front(), '{');
-    EXPECT_NE(summary.out.find("\"file\":\"-\""), std::string::npos) << summary.out;
+    EXPECT_NE(summary.out.find("\"file\": \"-\""), std::string::npos) << summary.out;
 
     // ...unless -o sends the report elsewhere.
     const std::string out_file = (dir.path() / "report.txt").string();
@@ -133,7 +133,7 @@ TEST(ReportProgram, StandardInputAndStandardOutput) {
     EXPECT_EQ(both.out, table.out);
 
     // At most one output may be standard output.
-    for (const std::string& twice : {" -o - --nodes -", " --nodes - --json -", " -o - --json -"}) {
+    for (const char* twice : {" -o - --nodes -", " --nodes - --json -", " -o - --json -"}) {
         const Result refused = RunProgram(dir, network + twice);
         EXPECT_EQ(refused.status, 2) << twice;
         EXPECT_TRUE(refused.out.empty()) << twice;
@@ -149,10 +149,10 @@ TEST(ReportProgram, AFailedWriteLeavesTheExistingFilesAsTheyWere) {
     const std::vector<std::string> names = {"report.txt", "nodes.csv", "summary.json"};
     for (const std::string& name : names) dir.Write(name, "old " + name);
     const auto path = [&](const std::string& name) { return (dir.path() / name).string(); };
-    const Result result = RunProgram(
-        dir, example + " -o " + path(names[0]) + " --nodes " + path(names[1]) + " --json " +
-                 path(names[2]),
-        "/dev/null", "trap '' XFSZ; ulimit -f 2; ");
+    const Result result = RunProgram(dir,
+                                     example + " -o " + path(names[0]) + " --nodes " +
+                                         path(names[1]) + " --json " + path(names[2]),
+                                     "/dev/null", "trap '' XFSZ; ulimit -f 2; ");
     EXPECT_EQ(result.status, 1) << result.err;
     for (const std::string& name : names) {
         EXPECT_EQ(testing::ReadFileBytes(path(name)), "old " + name);
@@ -178,8 +178,8 @@ TEST(ReportProgram, AFailedWriteLeavesTheExistingFilesAsTheyWere) {
 TEST(ReportProgram, AnUnreadableFileWritesNoTableNorSummary) {
     testing::TempDir dir;
     const std::string table = dir.Write("nodes.csv", "old table");
-    const Result result = RunProgram(
-        dir, (dir.path() / "missing.txt").string() + " --nodes " + table + " --json -");
+    const Result result =
+        RunProgram(dir, (dir.path() / "missing.txt").string() + " --nodes " + table + " --json -");
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.out.empty());
     EXPECT_EQ(testing::ReadFileBytes(table), "old table");

@@ -13,7 +13,7 @@
 #include "outputs/json_summary.hpp"
 #include "tests/outputs/json_test_support.hpp"
 #include "tests/outputs/outputs_test_support.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {

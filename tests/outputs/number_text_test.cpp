@@ -16,7 +16,7 @@
 #include <string>
 
 #include "ground/arithmetic_environment.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {

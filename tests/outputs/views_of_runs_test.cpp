@@ -20,7 +20,7 @@
 #include "pipeline/run_analysis.hpp"
 #include "tests/outputs/json_test_support.hpp"
 #include "tests/outputs/outputs_test_support.hpp"
-#include "tests/test_support.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {

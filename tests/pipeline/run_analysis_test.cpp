@@ -116,14 +116,13 @@ TEST(RunAnalysis, ResultsHoldTheStagesTheRunReached) {
     };
     const Case cases[] = {
         {"one node", "a,a,x\n", "the global properties", "Connectance of network: ", 2},
-        {"two nodes", "a,b,x\n", "the dispersion indices", "Skewness of degree distribution: ",
-         3},
+        {"two nodes", "a,b,x\n", "the dispersion indices", "Skewness of degree distribution: ", 3},
         {"equal degrees", "a,b,x\nb,c,x\nc,a,x\n", "the dispersion indices",
          "Skewness of degree distribution: ", 3},
         // The largest degree falls in no class: the path's ends fill the only occupied one.
         {"one occupied class", "a,b,x\nb,c,x\n", "the binomial fit",
          "Binomial distribution Chi-square:=", 4},
-        {"a node linked only to itself", "a,b,x\nb,c,x\nb,d,x\nz,z,x\n",
+        {"a node linked only to itself", "a,b,x\nb,c,x\nb,d,x\nd,e,x\nz,z,x\n",
          "the closeness centrality", "", 10},
         {"complete", "a,b,x\nb,c,x\nb,d,x\nd,e,x\n", "", "", 11},
     };
@@ -135,17 +134,13 @@ TEST(RunAnalysis, ResultsHoldTheStagesTheRunReached) {
         EXPECT_EQ(outcome.stage, c.stage) << c.why;
         EXPECT_EQ(outcome.before_line, c.before_line) << c.why;
         EXPECT_EQ(outcome.complete, c.stages_reached == 11) << c.why;
-        const bool reached[] = {results.totals.has_value(),
-                                results.global_properties.has_value(),
-                                results.dispersion.has_value(),
-                                results.binomial.has_value(),
-                                results.poisson.has_value(),
-                                results.exponential.has_value(),
-                                results.power_law.has_value(),
-                                results.degree_centrality.has_value(),
-                                results.shortest_paths.has_value(),
-                                results.closeness.has_value(),
-                                results.betweenness.has_value()};
+        const bool reached[] = {
+            results.totals.has_value(),         results.global_properties.has_value(),
+            results.dispersion.has_value(),     results.binomial.has_value(),
+            results.poisson.has_value(),        results.exponential.has_value(),
+            results.power_law.has_value(),      results.degree_centrality.has_value(),
+            results.shortest_paths.has_value(), results.closeness.has_value(),
+            results.betweenness.has_value()};
         for (int k = 0; k < 11; ++k) EXPECT_EQ(reached[k], k < c.stages_reached) << c.why << k;
         EXPECT_TRUE(results.input_read);
         EXPECT_EQ(results.nodes.NodeCount(), results.totals->NodeCount) << c.why;
