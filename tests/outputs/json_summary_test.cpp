@@ -41,7 +41,11 @@ std::string NumberText(const std::string& summary, std::string_view path) {
 }
 
 TEST(JsonSummary, RealsWithTheirShortestDigits) {
-    const std::string summary = Summary(CompleteResults());
+    AnalysisResults results = CompleteResults();
+    // A double whose Grisu2 digits (a JSON writer's usual Double()) run one longer than the
+    // shortest: 0.8484986924587961.
+    results.dispersion->Skewness.value = 0x1.b26e6bad9e5b6p-1L;
+    const std::string summary = Summary(results);
     struct Case {
         const char* path;
         const char* text;
@@ -51,6 +55,7 @@ TEST(JsonSummary, RealsWithTheirShortestDigits) {
         {"global_properties/link_count", "2"},
         {"global_properties/mean_degree", "1.3333333333333333"},
         {"global_properties/connectance", "0.6666666666666666"},
+        {"network_type/skewness", "0.848498692458796"},
         {"network_type/entropy_e", "-1"},
         {"network_type/binomial/p", "0.1"},
         {"network_type/binomial/chi_square", "1e-05"},

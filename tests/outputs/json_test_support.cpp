@@ -27,7 +27,9 @@ void ExpectNullsExplainedAt(const rapidjson::Value& value, const std::string& pa
     constexpr std::string_view kReason = "_null_reason";
     for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
         const std::string key = member->name.GetString();
-        const std::string at = path + "/" + key;
+        std::string at = path;
+        at += '/';
+        at += key;
         if (EndsWith(key, kReason)) {
             const std::string of = key.substr(0, key.size() - kReason.size());
             EXPECT_TRUE(member->value.IsString() && member->value.GetStringLength() > 0) << at;
@@ -47,7 +49,9 @@ void CollectKeyPaths(const rapidjson::Value& value, const std::string& path,
     for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
         const std::string key = member->name.GetString();
         if (EndsWith(key, "_null_reason") || EndsWith(key, "_hex")) continue;
-        const std::string at = path.empty() ? key : path + "/" + key;
+        std::string at = path;
+        if (!at.empty()) at += '/';
+        at += key;
         paths.insert(at);
         CollectKeyPaths(member->value, at, paths);
     }

@@ -81,6 +81,7 @@ TEST(NodeTableCsv, NamesAreQuotedOnlyWhenTheyMust) {
         {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
     };
     std::vector<std::string> names;
+    names.reserve(cases.size());
     for (const Case& c : cases) names.push_back(c.name);
     const std::string csv = NodeTableCsv(ResultsWithNodes(names));
 
