@@ -269,12 +269,13 @@ class SummaryWriter {
 
     void Real(std::string_view key, const RealEntry& entry) {
         if (entry.null_reason != nullptr) return Null(key, entry.null_reason);
-        const std::optional<double> value = FiniteBinary64(entry.value);
-        if (!value) return Null(key, std::isfinite(entry.value) ? kBeyondBinary64 : kNotFinite);
+        std::string text;
+        if (!AppendValueText(entry.value, text)) {
+            return Null(key, std::isfinite(entry.value) ? kBeyondBinary64 : kNotFinite);
+        }
         // The writer's own Double() uses Grisu2, which now and then gives a 17th digit where 16
         // read back: the digits are ours, placed as a number token.
         Key(key);
-        const std::string text = ShortestRoundTrip(*value);
         writer_.RawValue(text.data(), text.size(), rapidjson::kNumberType);
     }
 

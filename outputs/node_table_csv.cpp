@@ -22,7 +22,7 @@ bool Finished(const std::optional<CentralityRanking>& ranking, std::int32_t node
     const std::size_t entries = static_cast<std::size_t>(node_count) + 1;
     return ranking && ranking->ValuesFault == ArithmeticFault::kNone &&
            ranking->RankingFault == ArithmeticFault::kNone &&
-           ranking->NodeValues.size() == entries && ranking->RankOrder.size() == entries;
+           ranking->RankedValues.size() == entries && ranking->RankOrder.size() == entries;
 }
 
 // rank_of[v] = r for RankOrder[r] = v; 0 (an empty cell) for a node the order does not hold.
@@ -38,12 +38,14 @@ std::vector<std::int32_t> InvertRankOrder(const std::vector<std::int32_t>& rank_
 
 // One centrality's two columns: empty when the ranking did not finish.
 struct CentralityColumns {
-    const std::vector<long double>* values = nullptr;
+    const std::vector<long double>* values = nullptr;  // in rank order
     std::vector<std::int32_t> rank_of;
 
     CentralityColumns(const std::optional<CentralityRanking>& ranking, std::int32_t node_count) {
         if (!Finished(ranking, node_count)) return;
-        values = &ranking->NodeValues;
+        // The value each row of the report shows: some passed through a binary64 in the
+        // ranking's exchanges, and all round to the same binary64 as the node's own value.
+        values = &ranking->RankedValues;
         rank_of = InvertRankOrder(ranking->RankOrder, node_count);
     }
 };
@@ -69,12 +71,10 @@ void AppendName(const std::string& name, std::string& out) {
 
 void AppendValueCell(const CentralityColumns& columns, std::int32_t node, std::string& out) {
     out += ',';
-    if (columns.values == nullptr) return;
+    if (columns.values == nullptr || columns.rank_of[node] == 0) return;
     // A finished ranking holds finite values only; a cell is left empty rather than written
     // as text that no CSV reader takes for a number.
-    if (const std::optional<double> value = FiniteBinary64((*columns.values)[node])) {
-        AppendShortestRoundTrip(*value, out);
-    }
+    AppendValueText((*columns.values)[columns.rank_of[node]], out);
 }
 
 void AppendRankCell(const CentralityColumns& columns, std::int32_t node, std::string& out) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "ground/arithmetic_environment.hpp"
+#include "ground/number_format.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -144,6 +145,47 @@ TEST(FiniteBinary64, RoundsToNearestAndRaisesNoFault) {
         EXPECT_EQ(FiniteBinary64(c.value), c.rounded);
         EXPECT_EQ(PendingArithmeticFault(), ArithmeticFault::kNone);
     }
+}
+
+// The 80-bit values of the analysis, seeded at random in [1e-6, 1e3): every text reads back as
+// the value's binary64 and gives the report's 15 digits; for those whose binary64 has a
+// shortest decimal lies on the far side of a 15-digit rounding point, it is another decimal
+// of at least that length, and otherwise the same.
+TEST(AppendValueText, ReadsBackAsTheBinary64AndCutsToTheReportsDigits) {
+    SetUpArithmeticEnvironment();
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> exponent(-6.0, 3.0);
+    int other_than_shortest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        // A double with 11 more random bits below its last place: most are not binary64s.
+        const long double value =
+            std::ldexp(static_cast<long double>(std::pow(10.0, exponent(random))), 0) +
+            std::ldexp(static_cast<long double>(random() & 0x7FF), -64);
+        std::string text;
+        ASSERT_TRUE(AppendValueText(value, text));
+        double read = 0;
+        long double read_wide = 0;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        std::from_chars(text.data(), text.data() + text.size(), read_wide);
+        ASSERT_EQ(read, static_cast<double>(value)) << text;
+        ASSERT_EQ(FormatReal(read_wide, '.'), FormatReal(value, '.')) << text;
+        const std::string shortest = ShortestRoundTrip(static_cast<double>(value));
+        if (text != shortest) {
+            ++other_than_shortest;
+            EXPECT_GE(text.size(), shortest.size()) << text;
+            long double shortest_wide = 0;
+            std::from_chars(shortest.data(), shortest.data() + shortest.size(), shortest_wide);
+            EXPECT_NE(FormatReal(shortest_wide, '.'), FormatReal(value, '.')) << shortest;
+        }
+    }
+    // The far side is met, about once in a hundred.
+    EXPECT_GT(other_than_shortest, 20);
+    EXPECT_LT(other_than_shortest, 2000);
+    EXPECT_EQ(PendingArithmeticFault(), ArithmeticFault::kNone);
+
+    std::string beyond;
+    EXPECT_FALSE(AppendValueText(1e400L, beyond));
+    EXPECT_TRUE(beyond.empty());
 }
 
 }  // namespace

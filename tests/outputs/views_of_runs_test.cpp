@@ -69,20 +69,20 @@ bool HasLine(const Lines& lines, std::string_view start) {
 }
 
 // A view's number `text` against the report's `shown`, for the 80-bit `value` that the line
-// was formed from. The text must read back as value's binary64; in the report's format it must
-// give the report's text whenever value is a binary64 itself. An 80-bit value that is not can
-// fall on the other side of the 16th digit's rounding than its binary64 (the report shows
-// 0.000757575540099114 where the binary64's 18 digits end in ...1134999): no binary64 text can
-// carry the report's digits then, and the report's line is checked against value alone.
+// was formed from: the text reads back as value's binary64, and cut to 15 digits as the report
+// cuts its numbers it gives the report's text - also where value is not a binary64 and lies
+// so near a 15-digit rounding point that the binary64's shortest decimal would fall on the
+// other side (the report shows 0.000757575540099114 where the binary64's 18 digits end in
+// ...1134999).
 void ExpectSameNumber(std::string_view text, long double value, const std::string& shown) {
     double read = 0;
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), read);
     ASSERT_EQ(parsed.ptr, text.data() + text.size()) << text;
     EXPECT_EQ(read, static_cast<double>(value)) << text;
     EXPECT_EQ(FormatReal(value, '.'), shown) << text;
-    if (static_cast<long double>(static_cast<double>(value)) == value) {
-        EXPECT_EQ(FormatReal(static_cast<long double>(read), '.'), shown) << text;
-    }
+    long double read_wide = 0;
+    std::from_chars(text.data(), text.data() + text.size(), read_wide);
+    EXPECT_EQ(FormatReal(read_wide, '.'), shown) << text;
 }
 
 std::string Hex(std::string_view bytes) {
