@@ -185,5 +185,34 @@ TEST(ReportProgram, AnUnreadableFileWritesNoTableNorSummary) {
     EXPECT_EQ(testing::ReadFileBytes(table), "old table");
 }
 
+TEST(ReportProgram, TheTableAndTheSummaryWriteAPointUnderACommaLocale) {
+    testing::TempDir dir;
+    const std::string locale = (dir.path() / "de_DE.UTF-8").string();
+    // localedef warns with status 1 yet writes the locale; only a missing result counts.
+    (void)std::system(("localedef -i de_DE -f UTF-8 " + locale + " >/dev/null 2>&1").c_str());
+    if (!std::filesystem::exists(locale)) GTEST_SKIP() << "localedef or de_DE is missing";
+    const std::string network = dir.Write("net.txt", "a,b,x\nb,c,x\nc,d,x\nb,d,x\nd,e,x\n");
+    const std::string table = (dir.path() / "nodes.csv").string();
+    const std::string summary = (dir.path() / "summary.json").string();
+    const Result result =
+        RunProgram(dir, network + " --nodes " + table + " --json " + summary, "/dev/null",
+                   "LOCPATH=" + dir.path().string() + " LC_ALL=de_DE.UTF-8 ");
+    ASSERT_EQ(result.status, 0) << result.err;
+    // The report follows the user's decimal symbol...
+    EXPECT_NE(result.out.find("Mean link density of network: 1\r\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Clustering coefficient of network: 2\r\n"), std::string::npos);
+    EXPECT_NE(result.out.find("Connectance of network: 0,5\r\n"), std::string::npos);
+    // ...the table and the summary do not: a row has exactly its six commas, and the summary
+    // says which symbol the report used.
+    const std::string csv = testing::ReadFileBytes(table);
+    const std::size_t row = csv.find("\r\n") + 2;
+    const std::string first_row = csv.substr(row, csv.find("\r\n", row) - row);
+    EXPECT_EQ(std::count(first_row.begin(), first_row.end(), ','), 6) << first_row;
+    EXPECT_NE(first_row.find('.'), std::string::npos) << first_row;
+    const std::string json = testing::ReadFileBytes(summary);
+    EXPECT_NE(json.find("\"decimal_symbol\": \",\""), std::string::npos);
+    EXPECT_NE(json.find("\"connectance\": 0.5"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lumova
