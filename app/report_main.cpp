@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: lumova-report FILE [-o OUT] [--nodes TABLE.csv] [--json SUMMARY.json]\n"
-    "                     [--threads N]\n"
+    "                     [--standard-measures] [--threads N] [--quiet]\n"
     "Analyses the network in FILE (one link a line: name,name,third field) and writes its\n"
     "report, each line ended by CR LF, to standard output or to OUT. FILE - reads standard\n"
     "input; an output named - is standard output, and at most one output may be.\n"
@@ -33,8 +33,14 @@ constexpr const char* kUsage =
     "  --json SUMMARY.json\n"
     "                     also write the JSON summary: the input, every figure of\n"
     "                     sections I and II, the first ten of each ranking, how the run ended\n"
+    "  --standard-measures\n"
+    "                     also compute the standard measures on the simple graph:\n"
+    "                     components, eccentricity, harmonic and scaled closeness,\n"
+    "                     betweenness over every shortest path, clustering (node table\n"
+    "                     columns) and the network-wide figures (JSON summary)\n"
     "  --threads N        worker threads of the shortest-path search (default: the CPUs\n"
     "                     this process may use)\n"
+    "  --quiet            no notes on standard error (failures are still said)\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -42,8 +48,8 @@ constexpr const char* kUsage =
     "Each output file appears whole when the run ends, or not at all.\n"
     "\n"
     "Exit status: 0 when every output was written (also when the analysis ended early,\n"
-    "which is said on standard error), 1 when FILE or an output cannot be used, 2 for\n"
-    "wrong usage.\n"
+    "which is said on standard error), 1 when FILE or an output cannot be used or the\n"
+    "standard measures asked for could not be computed, 2 for wrong usage.\n"
     "\n"
     "Examples:\n"
     "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
@@ -57,6 +63,8 @@ struct Arguments {
     std::optional<std::string> nodes;   // --nodes
     std::optional<std::string> json;    // --json
     unsigned threads = 0;
+    bool standard_measures = false;
+    bool quiet = false;
 };
 
 int UsageError(const std::string& message) {
@@ -95,6 +103,14 @@ int main(int argc, char** argv) {
         if (arg == "--version") {
             std::cout << "lumova-report 1.0\n";
             return 0;
+        }
+        if (arg == "--standard-measures") {
+            arguments.standard_measures = true;
+            continue;
+        }
+        if (arg == "--quiet") {
+            arguments.quiet = true;
+            continue;
         }
         if (arg == "-o" || arg == "--nodes" || arg == "--json" || arg == "--threads") {
             if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
@@ -145,6 +161,7 @@ int main(int argc, char** argv) {
     options.thread_count = arguments.threads;
     options.read_standard_input = arguments.file == kStandardStream;
     options.describe_input = arguments.json.has_value();
+    options.standard_measures = arguments.standard_measures;
     lumova::AnalysisResults results;
     const lumova::RunOutcome outcome =
         lumova::RunAnalysis(arguments.file, report, options, &results);
@@ -155,6 +172,20 @@ int main(int argc, char** argv) {
         status = 1;
     } else if (!outcome.complete) {
         std::cerr << "lumova-report: analysis ended early: " << outcome.failure << "\n";
+    }
+    if (!outcome.standard_measures_failure.empty()) {
+        std::cerr << "lumova-report: no standard measures: " << outcome.standard_measures_failure
+                  << "\n";
+        status = 1;
+    }
+    // Closeness, the report's and the scaled one alike, is taken within each component: worth
+    // a word when there are several.
+    const lumova::StandardMeasures* measures =
+        results.standard_measures ? &*results.standard_measures : nullptr;
+    if (!arguments.quiet && measures != nullptr && measures->ComponentCount > 1) {
+        std::cerr << "lumova-report: note: the network has " << measures->ComponentCount
+                  << " components, the largest of " << measures->LargestComponentSize
+                  << " nodes; closeness is taken within each component\n";
     }
 
     const auto path_of = [](const std::optional<std::string>& named) {

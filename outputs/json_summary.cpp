@@ -23,6 +23,11 @@ constexpr const char* kNotFinite = "not a finite number";
 constexpr const char* kBeyondBinary64 = "beyond the range of a 64-bit double";
 constexpr const char* kInputNotRead = "the input was not read";
 constexpr const char* kInputNotDescribed = "not measured in this run";
+constexpr const char* kStandardNotAsked = "not asked for (--standard-measures)";
+constexpr const char* kNetworkNotBuilt = "the network was not built";
+constexpr const char* kNoConnectedPair = "no two nodes are connected";
+constexpr const char* kAssortativityUndefined =
+    "0/0: no link, or every link joins two nodes of one degree";
 
 constexpr std::size_t kRanksShown = 10;
 
@@ -279,6 +284,15 @@ class SummaryWriter {
         writer_.RawValue(text.data(), text.size(), rapidjson::kNumberType);
     }
 
+    // A binary64 value with no report line to agree with: its shortest decimal.
+    void Binary64(std::string_view key, double value, const char* null_reason = nullptr) {
+        if (null_reason != nullptr) return Null(key, null_reason);
+        if (!std::isfinite(value)) return Null(key, kNotFinite);
+        Key(key);
+        const std::string text = ShortestRoundTrip(value);
+        writer_.RawValue(text.data(), text.size(), rapidjson::kNumberType);
+    }
+
     void Integer(std::string_view key, const IntegerEntry& entry) {
         if (entry.null_reason != nullptr) return Null(key, entry.null_reason);
         Key(key);
@@ -396,6 +410,36 @@ void WriteSections(const SummaryEntries& entries, SummaryWriter& out) {
     writer.EndObject();
 }
 
+// The network-wide standard measures: null, with the reason, when they were not asked for or
+// could not be computed.
+void WriteStandardMeasures(const AnalysisResults& results, const RunOutcome& outcome,
+                           SummaryWriter& out) {
+    if (!results.standard_measures) {
+        const char* reason = !results.standard_measures_requested ? kStandardNotAsked
+                             : outcome.standard_measures_failure.empty()
+                                 ? kNetworkNotBuilt
+                                 : outcome.standard_measures_failure.c_str();
+        return out.Null("standard_measures", reason);
+    }
+    const StandardMeasures& m = *results.standard_measures;
+    auto& writer = out.writer();
+    out.Key("standard_measures");
+    writer.StartObject();
+    out.Integer("component_count", {m.ComponentCount});
+    out.Integer("largest_component_size", {m.LargestComponentSize});
+    out.Integer("diameter", {m.Diameter});
+    out.Binary64("average_shortest_path_length", m.AverageShortestPathLength.value_or(0.0),
+                 m.AverageShortestPathLength ? nullptr : kNoConnectedPair);
+    out.Binary64("average_clustering", m.AverageClustering);
+    out.Binary64("transitivity", m.Transitivity);
+    out.Binary64("degree_assortativity", m.DegreeAssortativity.value_or(0.0),
+                 m.DegreeAssortativity ? nullptr : kAssortativityUndefined);
+    out.Binary64("density", m.Density);
+    out.Integer("triangle_count", {m.TriangleCount});
+    out.Integer("simple_link_count", {m.SimpleLinkCount});
+    writer.EndObject();
+}
+
 void WriteEnding(const RunOutcome& outcome, SummaryWriter& out) {
     auto& writer = out.writer();
     out.Key("ended_early");
@@ -430,6 +474,7 @@ std::string JsonSummary(const AnalysisResults& results, const RunOutcome& outcom
     writer.Uint64(results.thread_count);
     out.Text("decimal_symbol", std::string_view(&results.decimal_separator, 1));
     WriteSections(CollectEntries(results), out);
+    WriteStandardMeasures(results, outcome, out);
     WriteEnding(outcome, out);
     writer.EndObject();
 

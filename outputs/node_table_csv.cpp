@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -84,6 +85,37 @@ void AppendRankCell(const CentralityColumns& columns, std::int32_t node, std::st
     }
 }
 
+constexpr std::string_view kStandardHeader =
+    ",component,component_size,eccentricity,harmonic_closeness,closeness_wf,"
+    "betweenness_all_paths,betweenness_all_paths_normalized,clustering";
+
+// The standard measures' cells of one node, after the report's; all empty when they are
+// missing. Their values are binary64 already.
+void AppendStandardCells(const StandardMeasures* measures, std::int32_t node, std::string& out) {
+    if (measures == nullptr) {
+        out += ",,,,,,,,";
+        return;
+    }
+    const auto integer = [&](const std::vector<std::int32_t>& column) {
+        out += ',';
+        AppendInteger(column[node], out);
+    };
+    const auto real = [&](const std::vector<double>& column) {
+        out += ',';
+        if (static_cast<std::size_t>(node) < column.size() && std::isfinite(column[node])) {
+            AppendShortestRoundTrip(column[node], out);
+        }
+    };
+    integer(measures->Component);
+    integer(measures->ComponentSize);
+    integer(measures->Eccentricity);
+    real(measures->HarmonicCloseness);
+    real(measures->ClosenessWf);
+    real(measures->BetweennessAllPaths);
+    real(measures->BetweennessAllPathsNormalized);
+    real(measures->Clustering);
+}
+
 }  // namespace
 
 std::string NodeTableCsv(const AnalysisResults& results) {
@@ -104,7 +136,19 @@ std::string NodeTableCsv(const AnalysisResults& results) {
     }
     std::string csv;
     csv.reserve(kHeader.size() + name_bytes + entries * kRowBytesBesideName);
-    csv += kHeader;
+    const bool standard = results.standard_measures_requested;
+    const StandardMeasures* measures =
+        standard && results.standard_measures &&
+                results.standard_measures->Component.size() == entries
+            ? &*results.standard_measures
+            : nullptr;
+    if (standard) {
+        csv += kHeader.substr(0, kHeader.size() - 2);
+        csv += kStandardHeader;
+        csv += "\r\n";
+    } else {
+        csv += kHeader;
+    }
 
     for (std::int32_t node = 1; node <= node_count; ++node) {
         AppendName(results.nodes.Name(node), csv);
@@ -115,6 +159,7 @@ std::string NodeTableCsv(const AnalysisResults& results) {
         AppendRankCell(degree_rank, node, csv);
         AppendRankCell(closeness, node, csv);
         AppendRankCell(betweenness, node, csv);
+        if (standard) AppendStandardCells(measures, node, csv);
         csv += "\r\n";
     }
     return csv;

@@ -23,6 +23,7 @@
 #include "degree/power_law_fit.hpp"
 #include "network/network_file_reader.hpp"
 #include "network/node_table.hpp"
+#include "standard/standard_measures.hpp"
 
 namespace lumova {
 
@@ -51,6 +52,11 @@ struct AnalysisResults {
     std::optional<ShortestPathResults> shortest_paths;
     std::optional<CentralityRanking> closeness;
     std::optional<CentralityRanking> betweenness;
+
+    // Beside the report's own values, when asked for: computed whenever the network was
+    // built, also after a report that ended early.
+    bool standard_measures_requested = false;
+    std::optional<StandardMeasures> standard_measures;
 };
 
 }  // namespace lumova

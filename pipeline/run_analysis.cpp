@@ -53,6 +53,9 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
 
     StageTracker tracker;
     RunOutcome outcome;
+    // Outside the report's stages: the standard measures want it also after a report that
+    // ended early.
+    std::optional<AdjacencyMatrix> network;
     try {
         tracker.Enter("the network file reader");
         LinkTable links;
@@ -76,7 +79,7 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         AppendNetworkTotals(*results.totals, report);
 
         tracker.Enter("the adjacency matrix");
-        const AdjacencyMatrix matrix = BuildAdjacencyMatrix(links, nodes);
+        const AdjacencyMatrix& matrix = network.emplace(BuildAdjacencyMatrix(links, nodes));
         // The lines' three strings are not read again: their memory goes before the search.
         links = LinkTable();
 
@@ -148,6 +151,18 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         EndEarly(outcome, "out of memory", tracker.stage(), {});
     } catch (const std::length_error&) {
         EndEarly(outcome, "out of memory", tracker.stage(), {});
+    }
+    results.standard_measures_requested = options.standard_measures;
+    if (options.standard_measures && network) {
+        // Every fault of the report has been read by now; the measures' own arithmetic is
+        // binary64 and judged by nothing.
+        try {
+            results.standard_measures = ComputeStandardMeasures(*network, results.thread_count);
+        } catch (const std::bad_alloc&) {
+            outcome.standard_measures_failure = "out of memory in the standard measures";
+        } catch (const std::length_error&) {
+            outcome.standard_measures_failure = "out of memory in the standard measures";
+        }
     }
     return outcome;
 }

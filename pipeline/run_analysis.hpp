@@ -21,6 +21,8 @@ struct AnalysisOptions {
     bool read_standard_input = false;
     // Size and SHA-256 of the input, for the JSON summary (they cost a pass over the bytes).
     bool describe_input = false;
+    // The standard measures beside the report's own, once the report's stages are done.
+    bool standard_measures = false;
 };
 
 struct RunOutcome {
@@ -33,6 +35,8 @@ struct RunOutcome {
     std::string fault;
     std::string stage;
     std::string before_line;
+    // Why the standard measures, when asked for, are missing although the network was built.
+    std::string standard_measures_failure;
 };
 
 // `results`, when given, receives the values of every stage that was computed.

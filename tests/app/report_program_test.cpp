@@ -214,5 +214,28 @@ TEST(ReportProgram, TheTableAndTheSummaryWriteAPointUnderACommaLocale) {
     EXPECT_NE(json.find("\"connectance\": 0.5"), std::string::npos);
 }
 
+TEST(ReportProgram, StandardMeasuresComeBesideTheReportAndLeaveItAsItIs) {
+    testing::TempDir dir;
+    // Two pieces, and a node linked only to itself: the report ends at the closeness, while
+    // the standard measures still cover every node.
+    const std::string network = dir.Write("net.txt", "a,b,x\nb,c,x\nc,a,x\nc,d,x\nx,y,x\nz,z,x\n");
+    const std::string plain = RunProgram(dir, network).out;
+    const Result result = RunProgram(
+        dir, network + " --standard-measures --nodes - -o " + (dir.path() / "report.txt").string());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(testing::ReadFileBytes((dir.path() / "report.txt").string()), plain);
+    EXPECT_NE(result.out.find(",component,component_size,eccentricity,"), std::string::npos);
+    EXPECT_NE(result.out.find("\r\nz,1,,,7,,,3,1,0,0,0,0,0,0\r\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.err.find("note: the network has 3 components, the largest of 4 nodes"),
+              std::string::npos)
+        << result.err;
+
+    const Result quiet = RunProgram(dir, network + " --standard-measures --quiet -o /dev/null");
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err.find("note:"), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find("analysis ended early"), std::string::npos) << quiet.err;
+}
+
 }  // namespace
 }  // namespace lumova

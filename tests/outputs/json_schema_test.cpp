@@ -54,6 +54,20 @@ TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
     AnalysisResults huge = CompleteResults();
     huge.poisson->ChiSquare.value = 1e400L;
 
+    // Asked for: a connected path has an average distance but every link joins degrees 1 and
+    // 2, so r is a real number; asked for but missing; one without connected pairs.
+    AnalysisResults standard = CompleteResults();
+    standard.standard_measures_requested = true;
+    StandardMeasures& measures = standard.standard_measures.emplace();
+    measures.ComponentCount = 1;
+    measures.AverageShortestPathLength = 4.0 / 3.0;
+    measures.DegreeAssortativity = -1.0;
+    AnalysisResults standard_missing = CompleteResults();
+    standard_missing.standard_measures_requested = true;
+    AnalysisResults standard_undefined = CompleteResults();
+    standard_undefined.standard_measures_requested = true;
+    standard_undefined.standard_measures.emplace();
+
     RunOutcome unreadable;
     unreadable.complete = false;
     unreadable.file_unreadable = true;
@@ -69,6 +83,9 @@ TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
          Summary(one_node, EndedIn("the global properties", "Connectance of network: "))},
         {"beyond binary64", Summary(huge)},
         {"unreadable", Summary(AnalysisResults{}, unreadable)},
+        {"standard measures", Summary(standard)},
+        {"standard measures missing", Summary(standard_missing)},
+        {"standard measures without pairs or r", Summary(standard_undefined)},
     };
     testing::TempDir dir;
     std::vector<std::string> files;

@@ -405,6 +405,59 @@ TEST(JsonSummary, EndedEarlySaysWhereAndWhy) {
     EXPECT_STREQ(none["ended_early"]["fault"].GetString(), "");
 }
 
+TEST(JsonSummary, StandardMeasuresWhenAskedForAndWhyNotOtherwise) {
+    AnalysisResults results = CompleteResults();
+    const auto reason = [](const rapidjson::Document& doc) {
+        const rapidjson::Value* why = Find(doc, "standard_measures_null_reason");
+        return why != nullptr && why->IsString() ? std::string(why->GetString()) : "";
+    };
+    const rapidjson::Document not_asked = ParseJson(Summary(results));
+    EXPECT_TRUE(Find(not_asked, "standard_measures")->IsNull());
+    EXPECT_EQ(reason(not_asked), "not asked for (--standard-measures)");
+
+    results.standard_measures_requested = true;
+    RunOutcome out_of_memory = kComplete;
+    out_of_memory.standard_measures_failure = "out of memory in the standard measures";
+    EXPECT_EQ(reason(ParseJson(Summary(results, out_of_memory))),
+              "out of memory in the standard measures");
+    EXPECT_EQ(reason(ParseJson(Summary(results))), "the network was not built");
+
+    StandardMeasures& m = results.standard_measures.emplace();
+    m.ComponentCount = 2;
+    m.LargestComponentSize = 3;
+    m.Diameter = 2;
+    m.AverageShortestPathLength = 4.0 / 3.0;
+    m.AverageClustering = 0.1;
+    m.Transitivity = 0.6;
+    m.Density = 1.0 / 3.0;
+    m.TriangleCount = 1;
+    m.SimpleLinkCount = 5;
+    const rapidjson::Document asked = ParseJson(Summary(results), true);
+    const struct {
+        const char* key;
+        const char* text;
+    } expected[] = {
+        {"component_count", "2"},
+        {"largest_component_size", "3"},
+        {"diameter", "2"},
+        {"average_shortest_path_length", "1.3333333333333333"},
+        {"average_clustering", "0.1"},
+        {"transitivity", "0.6"},
+        {"density", "0.3333333333333333"},
+        {"triangle_count", "1"},
+        {"simple_link_count", "5"},
+    };
+    for (const auto& e : expected) {
+        const rapidjson::Value* value = Find(asked, std::string("standard_measures/") + e.key);
+        ASSERT_NE(value, nullptr) << e.key;
+        ASSERT_TRUE(value->IsString()) << e.key;
+        EXPECT_EQ(std::string(value->GetString()), e.text) << e.key;
+    }
+    // r is 0/0 here: null, with its reason.
+    EXPECT_TRUE(Find(asked, "standard_measures/degree_assortativity")->IsNull());
+    testing::ExpectNullsExplained(asked);
+}
+
 TEST(JsonSummary, KeysAreTheSameWhateverTheRunReached) {
     const std::set<std::string> complete = testing::KeyPaths(ParseJson(Summary(CompleteResults())));
     RunOutcome unreadable;

@@ -31,6 +31,50 @@ TEST(NodeTableCsv, RowsInNodeOrderWithShortestDigits) {
                                                    "c,1,1e-05,0.25,3,3,3\r\n");
 }
 
+// The standard measures' columns follow the report's only when they were asked for, and are
+// empty when asked for but missing (the normalised betweenness also for two nodes or fewer).
+TEST(NodeTableCsv, StandardMeasuresColumnsWhenAskedFor) {
+    const std::string standard_header =
+        "node,degree,closeness,betweenness,degree_rank,closeness_rank,betweenness_rank,"
+        "component,component_size,eccentricity,harmonic_closeness,closeness_wf,"
+        "betweenness_all_paths,betweenness_all_paths_normalized,clustering\r\n";
+    AnalysisResults results = CompleteResults();
+    // Made-up values on the path a - b - c, chosen for their digits.
+    StandardMeasures measures;
+    measures.Component = {0, 1, 1, 1};
+    measures.ComponentSize = {0, 3, 3, 3};
+    measures.Eccentricity = {0, 2, 1, 2};
+    measures.HarmonicCloseness = {0, 1.5, 2, 1.5};
+    measures.ClosenessWf = {0, 2.0 / 3.0, 1, 2.0 / 3.0};
+    measures.BetweennessAllPaths = {0, 0, 1, 0};
+    measures.BetweennessAllPathsNormalized = {0, 0, 1, 0};
+    measures.Clustering = {0, 0, 0.1, 0};
+    results.standard_measures = measures;
+    EXPECT_EQ(NodeTableCsv(results), std::string(kHeader) +
+                                         "a,1,0.1,0.6666666666666666,2,2,2\r\n"
+                                         "b,2,0.3333333333333333,1,1,1,1\r\n"
+                                         "c,1,1e-05,0.25,3,3,3\r\n")
+        << "not asked for";
+
+    results.standard_measures_requested = true;
+    EXPECT_EQ(NodeTableCsv(results),
+              standard_header +
+                  "a,1,0.1,0.6666666666666666,2,2,2,1,3,2,1.5,0.6666666666666666,0,0,0\r\n"
+                  "b,2,0.3333333333333333,1,1,1,1,1,3,1,2,1,1,1,0.1\r\n"
+                  "c,1,1e-05,0.25,3,3,3,1,3,2,1.5,0.6666666666666666,0,0,0\r\n");
+
+    results.standard_measures->BetweennessAllPathsNormalized.clear();
+    EXPECT_EQ(testing::ParseCsv(NodeTableCsv(results))[2][13], "");
+
+    results.standard_measures.reset();
+    const auto rows = testing::ParseCsv(NodeTableCsv(results));
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        ASSERT_EQ(rows[row].size(), 15u);
+        for (std::size_t cell = 7; cell < 15; ++cell) EXPECT_EQ(rows[row][cell], "") << row;
+    }
+}
+
 TEST(NodeTableCsv, RankColumnsInvertTheRankOrder) {
     // Each column's rank order is a different seeded permutation of 60 nodes.
     std::vector<std::string> names;

@@ -184,5 +184,24 @@ TEST(RunAnalysis, InputFactsOnlyWhenAskedFor) {
     EXPECT_EQ(described.Lines(), plain.Lines());
 }
 
+TEST(RunAnalysis, StandardMeasuresOnlyWhenAskedForAndAlsoAfterAnEarlyEnd) {
+    testing::TempDir dir;
+    const std::string file = dir.Write("net.txt", "a,b,x\nb,c,x\nz,z,x\n");
+    AnalysisResults results;
+    Report plain;
+    RunAnalysis(file, plain, {}, &results);
+    EXPECT_FALSE(results.standard_measures.has_value());
+
+    AnalysisOptions options;
+    options.standard_measures = true;
+    Report with_measures;
+    const RunOutcome outcome = RunAnalysis(file, with_measures, options, &results);
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_EQ(with_measures.Lines(), plain.Lines());
+    ASSERT_TRUE(results.standard_measures.has_value());
+    EXPECT_EQ(results.standard_measures->ComponentCount, 2);
+    EXPECT_EQ(results.standard_measures->Component, (std::vector<std::int32_t>{0, 1, 1, 1, 2}));
+}
+
 }  // namespace
 }  // namespace lumova
