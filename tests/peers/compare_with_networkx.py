@@ -22,6 +22,13 @@ import subprocess
 import sys
 import tempfile
 
+try:
+    import networkx  # noqa: F401
+    import numpy  # noqa: F401  (NetworkX's assortativity needs it)
+except ImportError as missing:
+    sys.exit(f"compare_with_networkx.py: {sys.executable} has no {missing.name}; "
+             "scripts/install-deps installs python3-networkx and python3-numpy")
+
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import networkx_measures  # noqa: E402  (beside this script)
