@@ -16,6 +16,9 @@ namespace lumova {
 struct BinomialFit {
     FormedReal P;          // formed first
     FormedReal ChiSquare;  // formed last: its fault covers the whole block
+    // The count the model expects in each occupied class, N P (P0, then the stored 32-bit
+    // probabilities): 0-based, one for each class the chi-square compares.
+    std::vector<long double> ExpectedCounts;
 };
 
 BinomialFit ComputeBinomialFit(std::int32_t node_count, std::int32_t occupied_class_count,

@@ -32,6 +32,14 @@ ExponentialFit ComputeExponentialFit(std::int32_t node_count,
     }
     fit.ChiSquare = Formed(chi_square);
     fit.Rate = Formed(1.0L / mean_degree);
+    // The same expected counts for every class, for the views; formed after the block's
+    // values, so that nothing here can reach their faults.
+    fit.ExpectedCounts.assign(static_cast<std::size_t>(class_count) + 1, 0.0L);
+    for (std::int32_t j = 1; j <= class_count; ++j) {
+        const long double a = first_midpoint + static_cast<long double>(j - 1) * w;
+        const long double b = first_midpoint + static_cast<long double>(j) * w;
+        fit.ExpectedCounts[j] = n * (std::exp(-a / mean_degree) - std::exp(-b / mean_degree));
+    }
     return fit;
 }
 

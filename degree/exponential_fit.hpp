@@ -16,6 +16,8 @@ namespace lumova {
 struct ExponentialFit {
     FormedReal ChiSquare;
     FormedReal Rate;  // λ = 1 / μ, formed last: its fault covers the whole block
+    // The count the model expects in each of the ten classes, empty ones included: 1-based.
+    std::vector<long double> ExpectedCounts;
 };
 
 ExponentialFit ComputeExponentialFit(std::int32_t node_count,

@@ -22,4 +22,16 @@ long double OccupiedClassChiSquare(std::int32_t node_count, std::int32_t occupie
     return chi_square;
 }
 
+std::vector<long double> OccupiedClassExpectedCounts(
+    std::int32_t node_count, std::int32_t occupied_class_count, long double zero_class_probability,
+    const std::vector<float>& class_probabilities) {
+    const long double n = node_count;
+    std::vector<long double> expected(static_cast<std::size_t>(occupied_class_count), 0.0L);
+    for (std::int32_t j = 0; j < occupied_class_count; ++j) {
+        expected[j] = n * (j == 0 ? zero_class_probability
+                                  : static_cast<long double>(class_probabilities[j]));
+    }
+    return expected;
+}
+
 }  // namespace lumova

@@ -25,4 +25,10 @@ long double OccupiedClassChiSquare(std::int32_t node_count, std::int32_t occupie
                                    long double zero_class_probability,
                                    const std::vector<float>& class_probabilities);
 
+// The expected counts N P of the same classes, 0-based: what the chi-square compares with.
+std::vector<long double> OccupiedClassExpectedCounts(std::int32_t node_count,
+                                                     std::int32_t occupied_class_count,
+                                                     long double zero_class_probability,
+                                                     const std::vector<float>& class_probabilities);
+
 }  // namespace lumova

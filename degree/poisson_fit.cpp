@@ -26,6 +26,7 @@ PoissonFit ComputePoissonFit(std::int32_t node_count, std::int32_t occupied_clas
     }
     fit.ChiSquare = Formed(
         OccupiedClassChiSquare(node_count, m, occupied_frequencies, zero_class, probabilities));
+    fit.ExpectedCounts = OccupiedClassExpectedCounts(node_count, m, zero_class, probabilities);
     return fit;
 }
 

@@ -16,6 +16,8 @@ namespace lumova {
 struct PoissonFit {
     FormedReal ChiSquare;
     long double Rate = 0.0L;  // λ, the mean degree
+    // The count the model expects in each occupied class, as for the binomial fit.
+    std::vector<long double> ExpectedCounts;
 };
 
 PoissonFit ComputePoissonFit(std::int32_t node_count, std::int32_t occupied_class_count,

@@ -15,6 +15,7 @@
 #include "centrality/degree_centrality.hpp"
 #include "centrality/shortest_paths.hpp"
 #include "degree/binomial_fit.hpp"
+#include "degree/degree_classes.hpp"
 #include "degree/dispersion_indices.hpp"
 #include "degree/exponential_fit.hpp"
 #include "degree/global_properties.hpp"
@@ -43,6 +44,8 @@ struct AnalysisResults {
 
     std::optional<NetworkTotals> totals;
     std::optional<GlobalProperties> global_properties;
+    // The sorted degrees and their ten classes, behind section II.
+    std::optional<DegreeData> degree_classes;
     std::optional<DispersionIndices> dispersion;
     std::optional<BinomialFit> binomial;
     std::optional<PoissonFit> poisson;

@@ -89,7 +89,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         AppendGlobalProperties(global, report);
 
         tracker.Enter("the degree classes");
-        const DegreeData degree_data = BuildDegreeClasses(global.Degrees);
+        const DegreeData& degree_data =
+            results.degree_classes.emplace(BuildDegreeClasses(global.Degrees));
 
         tracker.Enter("the dispersion indices");
         const DispersionIndices& dispersion = results.dispersion.emplace(

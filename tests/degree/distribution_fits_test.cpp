@@ -136,6 +136,41 @@ TEST(ExponentialFit, TypicalRun) {
                      "Node degrees are not exponentially distributed.", ""}));
 }
 
+// The expected counts kept for the views are the very ones each chi-square compares with:
+// summed the chi-square's way, they give its statistic to the last bit.
+TEST(DistributionFits, ExpectedCountsAreTheOnesTheChiSquareUses) {
+    SetUpArithmeticEnvironment();
+    const auto occupied_sum = [](const std::vector<long double>& expected) {
+        long double sum = 0.0L;
+        for (std::size_t j = 0; j < expected.size(); ++j) {
+            const long double observed = kOccupied[j + 1];
+            const long double divisor = expected[j] == 0.0L ? observed : expected[j];
+            const long double difference = expected[j] - observed;
+            sum += difference * difference / divisor;
+        }
+        return sum;
+    };
+    const BinomialFit binomial = ComputeBinomialFit(kNodes, 2, kOccupied);
+    ASSERT_EQ(binomial.ExpectedCounts.size(), 2u);
+    EXPECT_EQ(occupied_sum(binomial.ExpectedCounts), binomial.ChiSquare.value);
+    const PoissonFit poisson = ComputePoissonFit(kNodes, 2, kOccupied, kMean);
+    ASSERT_EQ(poisson.ExpectedCounts.size(), 2u);
+    EXPECT_EQ(occupied_sum(poisson.ExpectedCounts), poisson.ChiSquare.value);
+
+    const ExponentialFit exponential =
+        ComputeExponentialFit(kNodes, kSorted, 10, 2.0L / 10, kClasses, kMean);
+    ASSERT_EQ(exponential.ExpectedCounts.size(), 11u);
+    long double sum = 0.0L;
+    for (std::size_t j = 1; j <= 10; ++j) {
+        EXPECT_GT(exponential.ExpectedCounts[j], 0.0L) << j;
+        if (kClasses[j] == 0) continue;
+        const long double difference =
+            static_cast<long double>(kClasses[j]) - exponential.ExpectedCounts[j];
+        sum += difference * difference / exponential.ExpectedCounts[j];
+    }
+    EXPECT_EQ(sum, exponential.ChiSquare.value);
+}
+
 TEST(ExponentialFit, EmptyClassesAddNothing) {
     // Class 1 of the typical run emptied: only class 6 adds (about 4.48213), whatever the
     // model expects in class 1 and in the eight other empty classes.
@@ -165,19 +200,19 @@ TEST(ChiSquareVerdicts, CriticalValueFitsTheNextLargerDoesNot) {
     const Fit fits[] = {
         {"binomial",
          [](long double x, Report& r) {
-             AppendBinomialFit({{0.5L}, {x}}, r);
+             AppendBinomialFit({{0.5L}, {x}, {}}, r);
          },
          {"Node degrees are binomially distributed. ", "It is likely a random network. "},
          {"It is likely not a random network."}},
         {"Poisson",
          [](long double x, Report& r) {
-             AppendPoissonFit({{x}, 2.0L}, r);
+             AppendPoissonFit({{x}, 2.0L, {}}, r);
          },
          {"Node degrees are Poisson distributed. ", "It is likely a random network."},
          {"It is likely not a random network."}},
         {"exponential",
          [](long double x, Report& r) {
-             AppendExponentialFit({{x}, {0.5L}}, r);
+             AppendExponentialFit({{x}, {0.5L}, {}}, r);
          },
          {"Node degrees are exponentially distributed."},
          {"Node degrees are not exponentially distributed."}},

@@ -40,9 +40,9 @@ AnalysisResults CompleteResults() {
         GlobalProperties{{0, 1, 2, 1}, {4.0L / 3.0L}, {2.0L / 3.0L}, {2.0L / 3.0L}};
     results.dispersion =
         DispersionIndices{{4.0L / 3.0L}, {1.0L / 3.0L}, {3.0L}, {1.125L}, {0.25L}, {-1.0L}};
-    results.binomial = BinomialFit{{0.1L}, {1e-5L}};
-    results.poisson = PoissonFit{{25.5L}, 4.0L / 3.0L};
-    results.exponential = ExponentialFit{{20.09L}, {0.75L}};
+    results.binomial = BinomialFit{{0.1L}, {1e-5L}, {}};
+    results.poisson = PoissonFit{{25.5L}, 4.0L / 3.0L, {}};
+    results.exponential = ExponentialFit{{20.09L}, {0.75L}, {}};
     PowerLawFit& power_law = results.power_law.emplace();
     power_law.XminCandidates = {0, 1, 2};
     power_law.CandidateD = {0, 0.25f};
