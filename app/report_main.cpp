@@ -4,6 +4,7 @@
 // or not at all: an existing file of that name survives a run that fails.
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "ground/start_up.hpp"
 #include "outputs/json_summary.hpp"
 #include "outputs/node_table_csv.hpp"
+#include "outputs/tail_test_notes.hpp"
 #include "pipeline/run_analysis.hpp"
 
 namespace {
@@ -23,6 +25,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: lumova-report FILE [-o OUT] [--nodes TABLE.csv] [--json SUMMARY.json]\n"
     "                     [--standard-measures] [--threads N] [--quiet]\n"
+    "                     [--tail-test [--bootstrap N] [--seed S]]\n"
     "Analyses the network in FILE (one link a line: name,name,third field) and writes its\n"
     "report, each line ended by CR LF, to standard output or to OUT. FILE - reads standard\n"
     "input; an output named - is standard output, and at most one output may be.\n"
@@ -38,8 +41,15 @@ constexpr const char* kUsage =
     "                     components, eccentricity, harmonic and scaled closeness,\n"
     "                     betweenness over every shortest path, clustering (node table\n"
     "                     columns) and the network-wide figures (JSON summary)\n"
-    "  --threads N        worker threads of the shortest-path search (default: the CPUs\n"
-    "                     this process may use)\n"
+    "  --tail-test        also test whether the degrees' tail is a discrete power law:\n"
+    "                     xmin, alpha, the bootstrap p-value, the log-normal, exponential,\n"
+    "                     Poisson and cut-off alternatives, a verdict (JSON summary's\n"
+    "                     \"tail\", or a few lines on standard error without --json)\n"
+    "  --bootstrap N      the tail test's bootstrap replicates (default 1000)\n"
+    "  --seed S           the tail test's random seed (default 1); the same seed gives\n"
+    "                     the same p for any number of threads\n"
+    "  --threads N        worker threads of the shortest-path search and of the tail\n"
+    "                     test's bootstrap (default: the CPUs this process may use)\n"
     "  --quiet            no notes on standard error (failures are still said)\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
@@ -49,11 +59,13 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when every output was written (also when the analysis ended early,\n"
     "which is said on standard error), 1 when FILE or an output cannot be used or the\n"
-    "standard measures asked for could not be computed, 2 for wrong usage.\n"
+    "standard measures or the tail test asked for could not be computed, 2 for wrong\n"
+    "usage.\n"
     "\n"
     "Examples:\n"
     "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
-    "  lumova-report - --json - < network.txt\n";
+    "  lumova-report - --json - < network.txt\n"
+    "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n";
 
 constexpr std::string_view kStandardStream = "-";
 
@@ -64,8 +76,18 @@ struct Arguments {
     std::optional<std::string> json;    // --json
     unsigned threads = 0;
     bool standard_measures = false;
+    bool tail_test = false;
+    std::optional<std::int64_t> bootstrap;  // --bootstrap
+    std::optional<std::uint64_t> seed;      // --seed
     bool quiet = false;
 };
+
+// A whole number that fills `text`.
+template <typename T>
+bool ParseWhole(std::string_view text, T& value) {
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size();
+}
 
 int UsageError(const std::string& message) {
     std::cerr << "lumova-report: " << message << "\nTry 'lumova-report --help'.\n";
@@ -112,6 +134,28 @@ int main(int argc, char** argv) {
             arguments.quiet = true;
             continue;
         }
+        if (arg == "--tail-test") {
+            arguments.tail_test = true;
+            continue;
+        }
+        if (arg == "--bootstrap" || arg == "--seed") {
+            if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
+            const std::string_view value = argv[++i];
+            if (arg == "--bootstrap") {
+                std::int64_t count = 0;
+                if (!ParseWhole(value, count) || count < 1) {
+                    return UsageError("--bootstrap takes a whole number of at least 1");
+                }
+                arguments.bootstrap = count;
+            } else {
+                std::uint64_t seed = 0;
+                if (!ParseWhole(value, seed)) {
+                    return UsageError("--seed takes a whole number from 0 to 2^64 - 1");
+                }
+                arguments.seed = seed;
+            }
+            continue;
+        }
         if (arg == "-o" || arg == "--nodes" || arg == "--json" || arg == "--threads") {
             if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
             const std::string_view value = argv[++i];
@@ -145,6 +189,9 @@ int main(int argc, char** argv) {
         have_file = true;
     }
     if (!have_file) return UsageError("no FILE given");
+    if ((arguments.bootstrap || arguments.seed) && !arguments.tail_test) {
+        return UsageError("--bootstrap and --seed belong to --tail-test");
+    }
 
     // Standard output goes to at most one output: the report's by default, unless another
     // output asks for it and -o does not.
@@ -162,6 +209,9 @@ int main(int argc, char** argv) {
     options.read_standard_input = arguments.file == kStandardStream;
     options.describe_input = arguments.json.has_value();
     options.standard_measures = arguments.standard_measures;
+    options.tail_test = arguments.tail_test;
+    if (arguments.bootstrap) options.bootstrap_count = *arguments.bootstrap;
+    if (arguments.seed) options.seed = *arguments.seed;
     lumova::AnalysisResults results;
     const lumova::RunOutcome outcome =
         lumova::RunAnalysis(arguments.file, report, options, &results);
@@ -177,6 +227,16 @@ int main(int argc, char** argv) {
         std::cerr << "lumova-report: no standard measures: " << outcome.standard_measures_failure
                   << "\n";
         status = 1;
+    }
+    if (!outcome.tail_test_failure.empty()) {
+        std::cerr << "lumova-report: no tail test: " << outcome.tail_test_failure << "\n";
+        status = 1;
+    }
+    // Without a summary to hold it, the tail test is said on standard error.
+    if (!arguments.quiet && !arguments.json && results.tail) {
+        for (const std::string& line : lumova::TailTestNotes(*results.tail)) {
+            std::cerr << "lumova-report: tail test: " << line << "\n";
+        }
     }
     // Closeness, the report's and the scaled one alike, is taken within each component: worth
     // a word when there are several.

@@ -29,6 +29,13 @@ constexpr const char* kNoConnectedPair = "no two nodes are connected";
 constexpr const char* kAssortativityUndefined =
     "0/0: no link, or every link joins two nodes of one degree";
 
+constexpr const char* kTailNotAsked = "not asked for (--tail-test)";
+constexpr const char* kDegreesNotComputed = "the degrees were not computed";
+constexpr const char* kTooFewDistinct = "fewer than three distinct degrees: no tail to fit";
+constexpr const char* kTailTooSmall = "tail too small to judge (n_tail below 50)";
+constexpr const char* kNestedRatio = "nested: judged by the chi-square of 2(l_cutoff - l_pl)";
+constexpr const char* kNoSpread = "every value has the same log-likelihood difference";
+
 constexpr std::size_t kRanksShown = 10;
 
 // One value of the summary as the run left it: `null_reason` is set when the report holds no
@@ -440,6 +447,83 @@ void WriteStandardMeasures(const AnalysisResults& results, const RunOutcome& out
     writer.EndObject();
 }
 
+void WriteTailAlternatives(const TailTest& test, SummaryWriter& out) {
+    if (!test.judged()) return out.Null("alternatives", kTailTooSmall);
+    auto& writer = out.writer();
+    out.Key("alternatives");
+    writer.StartArray();
+    for (const TailAlternative& alternative : test.alternatives) {
+        writer.StartObject();
+        out.Text("name", alternative.name);
+        out.Key("nested");
+        writer.Bool(alternative.nested);
+        out.Key("parameters");
+        writer.StartObject();
+        for (const auto& [name, value] : alternative.parameters) {
+            out.Binary64(name, static_cast<double>(value));
+        }
+        writer.EndObject();
+        out.Binary64("log_likelihood_ratio", static_cast<double>(alternative.log_likelihood_ratio));
+        out.Binary64("normalised_ratio",
+                     static_cast<double>(alternative.normalised_ratio.value_or(0.0L)),
+                     alternative.normalised_ratio ? nullptr
+                     : alternative.nested         ? kNestedRatio
+                                                  : kNoSpread);
+        out.Binary64("p_value", static_cast<double>(alternative.p_value));
+        writer.EndObject();
+    }
+    writer.EndArray();
+}
+
+// The tail test of the degrees: null, with the reason, when it was not asked for or could not
+// be computed.
+void WriteTailTest(const AnalysisResults& results, const RunOutcome& outcome, SummaryWriter& out) {
+    if (!results.tail) {
+        const char* reason = !results.tail_test_requested ? kTailNotAsked
+                             : outcome.tail_test_failure.empty()
+                                 ? kDegreesNotComputed
+                                 : outcome.tail_test_failure.c_str();
+        return out.Null("tail", reason);
+    }
+    const TailTest& test = *results.tail;
+    auto& writer = out.writer();
+    out.Key("tail");
+    writer.StartObject();
+    if (const auto& fit = test.fit) {
+        out.Integer("xmin", {static_cast<std::int64_t>(fit->xmin)});
+        out.Binary64("alpha", static_cast<double>(fit->alpha));
+        out.Binary64("alpha_standard_error", static_cast<double>(fit->alpha_standard_error));
+        out.Integer("n_tail", {fit->tail_count});
+    } else {
+        out.Null("xmin", kTooFewDistinct);
+        out.Null("alpha", kTooFewDistinct);
+        out.Null("alpha_standard_error", kTooFewDistinct);
+        out.Null("n_tail", kTooFewDistinct);
+    }
+    out.Integer("n", {test.sample_count});
+    if (test.fit) {
+        out.Binary64("d", static_cast<double>(test.fit->distance));
+    } else {
+        out.Null("d", kTooFewDistinct);
+    }
+    if (test.bootstrap) {
+        out.Binary64("p_value", static_cast<double>(test.bootstrap->p_value));
+    } else {
+        out.Null("p_value", test.fit ? kTailTooSmall : kTooFewDistinct);
+    }
+    out.Key("bootstrap");
+    writer.Int64(test.bootstrap_count);
+    out.Key("seed");
+    writer.Uint64(test.seed);
+    if (test.fit) {
+        WriteTailAlternatives(test, out);
+    } else {
+        out.Null("alternatives", kTooFewDistinct);
+    }
+    out.Text("verdict", test.verdict);
+    writer.EndObject();
+}
+
 void WriteEnding(const RunOutcome& outcome, SummaryWriter& out) {
     auto& writer = out.writer();
     out.Key("ended_early");
@@ -475,6 +559,7 @@ std::string JsonSummary(const AnalysisResults& results, const RunOutcome& outcom
     out.Text("decimal_symbol", std::string_view(&results.decimal_separator, 1));
     WriteSections(CollectEntries(results), out);
     WriteStandardMeasures(results, outcome, out);
+    WriteTailTest(results, outcome, out);
     WriteEnding(outcome, out);
     writer.EndObject();
 

@@ -25,6 +25,7 @@
 #include "network/network_file_reader.hpp"
 #include "network/node_table.hpp"
 #include "standard/standard_measures.hpp"
+#include "tail/tail_test.hpp"
 
 namespace lumova {
 
@@ -60,6 +61,11 @@ struct AnalysisResults {
     // built, also after a report that ended early.
     bool standard_measures_requested = false;
     std::optional<StandardMeasures> standard_measures;
+
+    // The tail test of the degrees, when asked for: computed whenever the degrees were, also
+    // after a report that ended early.
+    bool tail_test_requested = false;
+    std::optional<TailTest> tail;
 };
 
 }  // namespace lumova

@@ -1,6 +1,8 @@
 #include "pipeline/run_analysis.hpp"
 
+#include <cfenv>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -37,6 +39,29 @@ void EndEarly(RunOutcome& outcome, const std::string& fault, const char* stage,
     outcome.before_line = before_line;
     outcome.failure = fault + " in " + stage;
     if (!before_line.empty()) outcome.failure += " (before the line \"" + before_line + "\")";
+}
+
+// The tail test on the report's degrees. Every fault of the report has been read by now; its
+// arithmetic is judged by nothing, and the flags it raises are cleared again.
+void ComputeTailTestBeside(const AnalysisOptions& options, AnalysisResults& results,
+                           RunOutcome& outcome) {
+    std::fexcept_t flags;
+    std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    const std::vector<std::int32_t>& degrees = results.global_properties->Degrees;
+    const std::span<const std::int32_t> in_node_order =
+        degrees.empty() ? std::span<const std::int32_t>() : std::span(degrees).subspan(1);
+    TailTestOptions tail_options;
+    tail_options.bootstrap_count = options.bootstrap_count;
+    tail_options.seed = options.seed;
+    tail_options.thread_count = results.thread_count;
+    try {
+        results.tail = ComputeTailTest(in_node_order, tail_options);
+    } catch (const std::bad_alloc&) {
+        outcome.tail_test_failure = "out of memory in the tail test";
+    } catch (const std::length_error&) {
+        outcome.tail_test_failure = "out of memory in the tail test";
+    }
+    std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
 
 }  // namespace
@@ -164,6 +189,10 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         } catch (const std::length_error&) {
             outcome.standard_measures_failure = "out of memory in the standard measures";
         }
+    }
+    results.tail_test_requested = options.tail_test;
+    if (options.tail_test && results.global_properties) {
+        ComputeTailTestBeside(options, results, outcome);
     }
     return outcome;
 }

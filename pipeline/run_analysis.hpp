@@ -6,6 +6,7 @@
 // other than the report. The outcome says whether the pass was complete and, if not, where
 // and why it ended; the window ignores it, the headless program reports it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,11 @@ struct AnalysisOptions {
     bool describe_input = false;
     // The standard measures beside the report's own, once the report's stages are done.
     bool standard_measures = false;
+    // The tail test of the degrees beside the report, once the report's stages are done: its
+    // bootstrap's replicates and seed.
+    bool tail_test = false;
+    std::int64_t bootstrap_count = 1000;
+    std::uint64_t seed = 1;
 };
 
 struct RunOutcome {
@@ -37,6 +43,8 @@ struct RunOutcome {
     std::string before_line;
     // Why the standard measures, when asked for, are missing although the network was built.
     std::string standard_measures_failure;
+    // Why the tail test, when asked for, is missing although the degrees were computed.
+    std::string tail_test_failure;
 };
 
 // `results`, when given, receives the values of every stage that was computed.
