@@ -1,0 +1,120 @@
+# The tail test of lumova-report against the R package poweRlaw (Debian's r-cran-powerlaw, from
+# scripts/install-deps) as a peer, on the degrees of the networks in tests/data and
+# examples/karate.txt, and on two synthetic degree sequences (a power law above a flat body, and
+# a discretised log-normal). Thin tails (a Poisson sequence, say) are left out: there the best
+# xmin is far out and α large, where poweRlaw's normalising constant, ζ(α) less the terms below
+# xmin in 64-bit doubles, has lost its digits (its distances read 1 or Inf), while lumova
+# computes ζ(α, xmin) itself (docs/manual.md, "The tail test").
+#
+#     Rscript compare_with_powerlaw.R LUMOVA_REPORT LUMOVA_TAIL_DEGREES SOURCE_DIR [SIMS]
+#
+# A network's degrees are the node table's (lumova-report --nodes), its tail test the JSON
+# summary's "tail" (--tail-test, 1,000 replicates, seed 1); a synthetic sequence goes through
+# LUMOVA_TAIL_DEGREES. poweRlaw's displ with estimate_xmin (xmax above the largest degree) must
+# give the same xmin and α within a relative 1e-4, and its bootstrap_p (xmax = 1e6, SIMS
+# simulations, 300 by default) a p within sampling error of lumova's: |Δp| < 4 sqrt(p(1 - p) /
+# SIMS) + 0.02, p the mean of the two. Every case is printed; the exit status is 1 when one
+# disagrees.
+
+args <- commandArgs(trailingOnly = TRUE)
+if (length(args) < 3) {
+    message("usage: compare_with_powerlaw.R LUMOVA_REPORT LUMOVA_TAIL_DEGREES SOURCE_DIR [SIMS]")
+    quit(status = 2)
+}
+if (!requireNamespace("poweRlaw", quietly = TRUE)) {
+    message("compare_with_powerlaw.R: the R package poweRlaw is missing ",
+            "(Debian package r-cran-powerlaw, which scripts/install-deps installs)")
+    quit(status = 1)
+}
+suppressMessages(library(poweRlaw))
+
+report <- args[1]
+tail_degrees <- args[2]
+source_dir <- args[3]
+sims <- if (length(args) >= 4) as.integer(args[4]) else 300L
+replicates <- 1000L
+threads <- max(1L, min(8L, parallel::detectCores()))
+work <- tempfile("powerlaw-peer")
+dir.create(work)
+on.exit(unlink(work, recursive = TRUE))
+
+# The first number after "key": in text (the summary's "tail" object comes first with its own
+# xmin, alpha and p_value, before the alternatives' keys).
+json_number <- function(text, key) {
+    found <- regmatches(text, regexpr(sprintf("\"%s\": [-0-9.eE+]+", key), text))
+    if (length(found) == 0) return(NA_real_)
+    as.numeric(sub(".*: ", "", found))
+}
+
+lumova_on_network <- function(file) {
+    summary <- file.path(work, "summary.json")
+    nodes <- file.path(work, "nodes.csv")
+    status <- system2(report, c(shQuote(file), "-o", "/dev/null", "--nodes", shQuote(nodes),
+                                "--json", shQuote(summary), "--tail-test", "--bootstrap",
+                                replicates, "--seed", "1"))
+    if (status != 0) stop("lumova-report failed on ", file)
+    text <- paste(readLines(summary, encoding = "UTF-8", warn = FALSE), collapse = "\n")
+    tail <- sub("^.*\"tail\": \\{", "", text)
+    degrees <- read.csv(nodes, stringsAsFactors = FALSE, encoding = "UTF-8")$degree
+    list(degrees = degrees, xmin = json_number(tail, "xmin"), alpha = json_number(tail, "alpha"),
+         p = json_number(tail, "p_value"))
+}
+
+lumova_on_degrees <- function(degrees) {
+    file <- file.path(work, "degrees.txt")
+    writeLines(as.character(degrees), file)
+    line <- system2(tail_degrees, c(shQuote(file), replicates, "1"), stdout = TRUE)
+    fields <- strsplit(line, " ")[[1]]
+    list(degrees = degrees, xmin = as.numeric(fields[1]), alpha = as.numeric(fields[2]),
+         p = suppressWarnings(as.numeric(fields[5])))
+}
+
+powerlaw_on <- function(degrees, bootstrap) {
+    m <- displ$new(degrees[degrees >= 1])
+    estimate <- suppressMessages(estimate_xmin(m, xmax = max(degrees) + 1))
+    m$setXmin(estimate)
+    p <- NA_real_
+    if (bootstrap) {
+        p <- suppressMessages(bootstrap_p(m, no_of_sims = sims, threads = threads, xmax = 1e6,
+                                          seed = 1))$p
+    }
+    list(xmin = estimate$xmin, alpha = estimate$pars, p = p)
+}
+
+set.seed(7)
+cases <- list(
+    list(name = "yeast_protein", network = "tests/data/yeast_protein.txt"),
+    list(name = "euroroad", network = "tests/data/euroroad.txt"),
+    list(name = "minnesota_roads", network = "tests/data/minnesota_roads.txt"),
+    list(name = "red_chamber_characters", network = "tests/data/red_chamber_characters.txt"),
+    list(name = "karate (tail too small: fit only)", network = "examples/karate.txt"),
+    list(name = "power law 2.5 above 5, flat body",
+         degrees = c(sample(1:4, 600, replace = TRUE), rpldis(1400, xmin = 5, alpha = 2.5))),
+    list(name = "log-normal 2, 1", degrees = pmax(1, floor(exp(rnorm(2000, 2, 1))))))
+
+failures <- 0
+cat(sprintf("%-36s %5s %5s %13s %13s %10s %6s %6s %6s\n", "case", "xmin", "peer", "alpha",
+            "peer alpha", "rel diff", "p", "peer p", "bound"))
+for (case in cases) {
+    ours <- if (!is.null(case$network)) {
+        lumova_on_network(file.path(source_dir, case$network))
+    } else {
+        lumova_on_degrees(case$degrees)
+    }
+    peer <- powerlaw_on(ours$degrees, bootstrap = !is.na(ours$p))
+    relative <- abs(ours$alpha / peer$alpha - 1)
+    ok <- isTRUE(ours$xmin == peer$xmin) && isTRUE(relative < 1e-4)
+    bound <- NA_real_
+    if (!is.na(ours$p)) {
+        mean_p <- (ours$p + peer$p) / 2
+        bound <- 4 * sqrt(mean_p * (1 - mean_p) / sims) + 0.02
+        ok <- ok && isTRUE(abs(ours$p - peer$p) < bound)
+    }
+    cat(sprintf("%-36s %5d %5d %13.9f %13.9f %10.2e %6.3f %6.3f %6.3f %s\n", case$name,
+                as.integer(ours$xmin), as.integer(peer$xmin), ours$alpha, peer$alpha, relative,
+                ours$p, peer$p, bound, if (ok) "" else "DISAGREES"))
+    if (!ok) failures <- failures + 1
+}
+cat(sprintf("%d of %d cases agree with poweRlaw %s\n", length(cases) - failures, length(cases),
+            as.character(packageVersion("poweRlaw"))))
+quit(status = if (failures > 0) 1 else 0)
