@@ -232,29 +232,6 @@ long double LogNormalMass(long double a, long double b) {
     return std::log1p(-(std::exp(LogNormalUpperTail(b)) + std::exp(LogNormalUpperTail(-a))));
 }
 
-std::vector<long double> LogNormalLogProbabilities(const ValueCounts& tail, long double mu,
-                                                   long double sigma) {
-    const auto z = [&](long double x) { return (std::log(x) - mu) / sigma; };
-    const long double log_norm = LogNormalUpperTail(z(tail.values.front()));
-    std::vector<long double> log_p(tail.values.size());
-    for (std::size_t i = 0; i < tail.values.size(); ++i) {
-        const long double x = tail.values[i];
-        log_p[i] = LogNormalMass(z(x), z(x + 1.0L)) - log_norm;
-    }
-    return log_p;
-}
-
-std::vector<long double> CutoffLogProbabilities(const ValueCounts& tail, long double alpha,
-                                                long double lambda) {
-    const long double log_norm = LogCutoffSum(alpha, lambda, tail.values.front());
-    std::vector<long double> log_p(tail.values.size());
-    for (std::size_t i = 0; i < tail.values.size(); ++i) {
-        const long double x = tail.values[i];
-        log_p[i] = -alpha * std::log(x) - lambda * x - log_norm;
-    }
-    return log_p;
-}
-
 }  // namespace
 
 long double LogNormalUpperTail(long double z) {
@@ -299,6 +276,51 @@ long double LogPoissonUpperTail(long double k, long double mu) {
     return std::log1p(-std::exp(log_last + std::log(series)));
 }
 
+std::vector<long double> LogNormalLogProbabilities(const std::vector<double>& values, double xmin,
+                                                   long double mu, long double sigma) {
+    const auto z = [&](long double x) { return (std::log(x) - mu) / sigma; };
+    const long double log_norm = LogNormalUpperTail(z(xmin));
+    std::vector<long double> log_p(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const long double x = values[i];
+        log_p[i] = LogNormalMass(z(x), z(x + 1.0L)) - log_norm;
+    }
+    return log_p;
+}
+
+std::vector<long double> ExponentialLogProbabilities(const std::vector<double>& values, double xmin,
+                                                     long double lambda) {
+    const long double log_first = std::log(-std::expm1(-lambda));
+    std::vector<long double> log_p(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        log_p[i] = log_first - lambda * (static_cast<long double>(values[i]) - xmin);
+    }
+    return log_p;
+}
+
+std::vector<long double> PoissonLogProbabilities(const std::vector<double>& values, double xmin,
+                                                 long double mu) {
+    const long double log_norm = LogPoissonUpperTail(xmin, mu);
+    const long double log_mu = std::log(mu);
+    std::vector<long double> log_p(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const long double x = values[i];
+        log_p[i] = x * log_mu - mu - std::lgamma(x + 1.0L) - log_norm;
+    }
+    return log_p;
+}
+
+std::vector<long double> CutoffLogProbabilities(const std::vector<double>& values, double xmin,
+                                                long double alpha, long double lambda) {
+    const long double log_norm = LogCutoffSum(alpha, lambda, xmin);
+    std::vector<long double> log_p(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const long double x = values[i];
+        log_p[i] = -alpha * std::log(x) - lambda * x - log_norm;
+    }
+    return log_p;
+}
+
 TailModelFit PowerLawModel(const ValueCounts& tail, long double alpha) {
     TailModelFit fit;
     fit.parameters = {{"alpha", alpha}};
@@ -314,6 +336,7 @@ TailModelFit PowerLawModel(const ValueCounts& tail, long double alpha) {
 
 TailModelFit FitLogNormal(const ValueCounts& tail) {
     const TailTotals totals = Totals(tail);
+    const double xmin = tail.values.front();
     const long double mean_log = totals.log_sum / totals.count;
     const long double variance_log =
         std::max(totals.log_sq_sum / totals.count - mean_log * mean_log, 1e-6L);
@@ -321,8 +344,8 @@ TailModelFit FitLogNormal(const ValueCounts& tail) {
     // there, and the arithmetic would lose its digits.
     const auto negative_log_likelihood = [&](const std::array<long double, 2>& point) {
         if (std::fabs(point[0]) > 1e6L || std::fabs(point[1]) > 30.0L) return kInfinity;
-        const long double value =
-            -LogLikelihood(tail, LogNormalLogProbabilities(tail, point[0], std::exp(point[1])));
+        const long double value = -LogLikelihood(
+            tail, LogNormalLogProbabilities(tail.values, xmin, point[0], std::exp(point[1])));
         return std::isnan(value) ? kInfinity : value;
     };
     const std::array<long double, 2> best = NelderMead(
@@ -330,30 +353,26 @@ TailModelFit FitLogNormal(const ValueCounts& tail) {
     TailModelFit fit;
     const long double sigma = std::exp(best[1]);
     fit.parameters = {{"mu", best[0]}, {"sigma", sigma}};
-    fit.log_probabilities = LogNormalLogProbabilities(tail, best[0], sigma);
+    fit.log_probabilities = LogNormalLogProbabilities(tail.values, xmin, best[0], sigma);
     fit.log_likelihood = LogLikelihood(tail, fit.log_probabilities);
     return fit;
 }
 
 TailModelFit FitExponential(const ValueCounts& tail) {
     const TailTotals totals = Totals(tail);
-    const long double xmin = tail.values.front();
+    const double xmin = tail.values.front();
     const long double mean_excess = totals.sum / totals.count - xmin;
     const long double lambda = std::log1p(1.0L / mean_excess);
-    const long double log_first = std::log(-std::expm1(-lambda));
     TailModelFit fit;
     fit.parameters = {{"lambda", lambda}};
-    fit.log_probabilities.resize(tail.values.size());
-    for (std::size_t i = 0; i < tail.values.size(); ++i) {
-        fit.log_probabilities[i] = log_first - lambda * (tail.values[i] - xmin);
-    }
+    fit.log_probabilities = ExponentialLogProbabilities(tail.values, xmin, lambda);
     fit.log_likelihood = LogLikelihood(tail, fit.log_probabilities);
     return fit;
 }
 
 TailModelFit FitPoisson(const ValueCounts& tail) {
     const TailTotals totals = Totals(tail);
-    const long double xmin = tail.values.front();
+    const double xmin = tail.values.front();
     long double log_factorials = 0.0L;
     for (std::size_t i = 0; i < tail.values.size(); ++i) {
         log_factorials += static_cast<long double>(tail.counts[i]) *
@@ -370,21 +389,16 @@ TailModelFit FitPoisson(const ValueCounts& tail) {
     const long double theta =
         BrentMinimise(negative_log_likelihood, top - 60.0L, top, 1e-14L).first;
     const long double mu = std::exp(theta);
-    const long double log_norm = LogPoissonUpperTail(xmin, mu);
     TailModelFit fit;
     fit.parameters = {{"mu", mu}};
-    fit.log_probabilities.resize(tail.values.size());
-    for (std::size_t i = 0; i < tail.values.size(); ++i) {
-        const long double x = tail.values[i];
-        fit.log_probabilities[i] = x * theta - mu - std::lgamma(x + 1.0L) - log_norm;
-    }
+    fit.log_probabilities = PoissonLogProbabilities(tail.values, xmin, mu);
     fit.log_likelihood = LogLikelihood(tail, fit.log_probabilities);
     return fit;
 }
 
 TailModelFit FitPowerLawWithCutoff(const ValueCounts& tail, long double alpha) {
     const TailTotals totals = Totals(tail);
-    const long double xmin = tail.values.front();
+    const double xmin = tail.values.front();
     const auto log_likelihood = [&](long double a, long double lambda) {
         const long double value = -a * totals.log_sum - lambda * totals.sum -
                                   totals.count * LogCutoffSum(a, lambda, xmin);
@@ -427,7 +441,7 @@ TailModelFit FitPowerLawWithCutoff(const ValueCounts& tail, long double alpha) {
     }
     TailModelFit fit;
     fit.parameters = {{"alpha", best_alpha}, {"lambda", best_lambda}};
-    fit.log_probabilities = CutoffLogProbabilities(tail, best_alpha, best_lambda);
+    fit.log_probabilities = CutoffLogProbabilities(tail.values, xmin, best_alpha, best_lambda);
     fit.log_likelihood = LogLikelihood(tail, fit.log_probabilities);
     return fit;
 }

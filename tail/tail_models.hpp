@@ -36,6 +36,16 @@ TailModelFit FitPoisson(const ValueCounts& tail);
 // `alpha` is the power law's fitted exponent: the cut-off's search starts from it.
 TailModelFit FitPowerLawWithCutoff(const ValueCounts& tail, long double alpha);
 
+// Each model's log-probabilities at `values` (whole numbers >= xmin) for given parameters.
+std::vector<long double> LogNormalLogProbabilities(const std::vector<double>& values, double xmin,
+                                                   long double mu, long double sigma);
+std::vector<long double> ExponentialLogProbabilities(const std::vector<double>& values, double xmin,
+                                                     long double lambda);
+std::vector<long double> PoissonLogProbabilities(const std::vector<double>& values, double xmin,
+                                                 long double mu);
+std::vector<long double> CutoffLogProbabilities(const std::vector<double>& values, double xmin,
+                                                long double alpha, long double lambda);
+
 // ln Φ̄(z) = ln P(Z > z) for a standard normal Z, accurate far into both tails.
 long double LogNormalUpperTail(long double z);
 

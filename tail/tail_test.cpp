@@ -13,6 +13,13 @@ std::string Fixed(long double value, int decimals) {
     return std::string(buffer, result.ptr);
 }
 
+// The number a text of Fixed() reads as, whatever the locale.
+double ReadBack(const std::string& text) {
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 // R with one decimal; a ratio that would read 0.0 gets three significant digits instead.
 std::string RatioText(long double ratio) {
     if (ratio != 0.0L && std::fabs(ratio) < 0.05L) {
@@ -32,7 +39,9 @@ const char* Label(const std::string& name) {
     return "exponential";
 }
 
-std::string Verdict(const TailTest& test) {
+}  // namespace
+
+std::string TailVerdict(const TailTest& test) {
     if (!test.fit) {
         return "tail too small to judge (" + std::to_string(test.distinct_count) +
                " distinct degrees, fewer than 3)";
@@ -58,11 +67,12 @@ std::string Verdict(const TailTest& test) {
     return verdict;
 }
 
-}  // namespace
-
 std::string PValueText(long double p) {
     std::string text = Fixed(p, 2);
-    if (p < kRuledOutBelow && text == "0.10") text = Fixed(p, 3);
+    // A p below the bound must not read as the bound: more decimals until it does not.
+    for (int decimals = 3; p < kRuledOutBelow && ReadBack(text) >= kRuledOutBelow; ++decimals) {
+        text = Fixed(p, decimals);
+    }
     return text;
 }
 
@@ -84,7 +94,7 @@ TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOp
                                           options.thread_count);
         test.alternatives = CompareTailAlternatives(sample, *test.fit);
     }
-    test.verdict = Verdict(test);
+    test.verdict = TailVerdict(test);
     return test;
 }
 

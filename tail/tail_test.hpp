@@ -47,10 +47,14 @@ struct TailTest {
     bool judged() const { return bootstrap.has_value(); }
 };
 
+// The verdict's words from the test's other values: too small to judge, ruled out (p below
+// kRuledOutBelow), or plausible with each alternative the power law does not clearly beat.
+std::string TailVerdict(const TailTest& test);
+
 // `degrees` in any order; those below 1 are left out.
 TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOptions& options);
 
-// "0.42": two decimals, three where two would round a p below kRuledOutBelow up to it.
+// "0.42": two decimals, more where two would round a p below kRuledOutBelow up to it.
 std::string PValueText(long double p);
 
 }  // namespace lumova

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     }
     std::ifstream in(argv[1]);
     std::vector<std::int32_t> degrees;
-    for (std::int64_t degree = 0; in >> degree;) degrees.push_back(static_cast<std::int32_t>(degree));
+    for (std::int64_t degree = 0; in >> degree;)
+        degrees.push_back(static_cast<std::int32_t>(degree));
     if (!in.eof()) {
         std::cerr << "lumova-tail-degrees: " << argv[1] << " is not a list of whole numbers\n";
         return 2;
