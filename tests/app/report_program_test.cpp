@@ -97,6 +97,14 @@ TEST(ReportProgram, Usage) {
         {"--help", 0},
         {"--version", 0},
         {network + " -o " + dir.path().string(), 1},
+        {network + " --tail-test --bootstrap 0", 2},
+        {network + " --tail-test --bootstrap x", 2},
+        {network + " --tail-test --bootstrap", 2},
+        {network + " --tail-test --seed -1", 2},
+        {network + " --tail-test --seed 18446744073709551616", 2},
+        {network + " --bootstrap 10", 2},
+        {network + " --seed 3", 2},
+        {network + " --tail-test --bootstrap 10 --seed 18446744073709551615", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunProgram(dir, c.arguments).status, c.status) << c.arguments;
@@ -235,6 +243,47 @@ TEST(ReportProgram, StandardMeasuresComeBesideTheReportAndLeaveItAsItIs) {
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err.find("note:"), std::string::npos) << quiet.err;
     EXPECT_NE(quiet.err.find("analysis ended early"), std::string::npos) << quiet.err;
+}
+
+TEST(ReportProgram, TheTailTestComesBesideTheReportAndLeavesItAsItIs) {
+    testing::TempDir dir;
+    const std::string network = testing::SourcePath("tests/data/yeast_protein.txt");
+    const std::string plain = RunProgram(dir, network).out;
+    const std::string report = (dir.path() / "report.txt").string();
+    const std::string tail = network + " --tail-test --bootstrap 60 --seed 4 -o " + report;
+
+    // Without a summary its lines go to standard error, each under the program's name.
+    const Result said = RunProgram(dir, tail);
+    EXPECT_EQ(said.status, 0) << said.err;
+    EXPECT_EQ(testing::ReadFileBytes(report), plain);
+    EXPECT_EQ(said.err.rfind("lumova-report: tail test: xmin = 5, alpha = 3.0254 ", 0), 0u)
+        << said.err;
+    EXPECT_NE(said.err.find(" of 60 bootstrap replicates as far or farther, seed 4)\n"),
+              std::string::npos)
+        << said.err;
+    EXPECT_NE(said.err.find("\nlumova-report: tail test: verdict: power law "), std::string::npos)
+        << said.err;
+    EXPECT_EQ(std::count(said.err.begin(), said.err.end(), '\n'), 7) << said.err;
+
+    EXPECT_EQ(RunProgram(dir, tail + " --quiet").err, "");
+
+    // With a summary it is the summary's "tail", the same on any number of threads; standard
+    // error stays quiet.
+    const std::string summary = (dir.path() / "summary.json").string();
+    const Result one = RunProgram(dir, tail + " --threads 1 --json " + summary);
+    EXPECT_EQ(one.err, "");
+    const std::string on_one = testing::ReadFileBytes(summary);
+    RunProgram(dir, tail + " --threads 7 --json " + summary);
+    const std::string on_seven = testing::ReadFileBytes(summary);
+    const auto tail_of = [](const std::string& json) {
+        const std::size_t from = json.find("\"tail\": {");
+        return from == std::string::npos ? std::string()
+                                         : json.substr(from, json.find("\"ended_early\"") - from);
+    };
+    EXPECT_NE(tail_of(on_one).find("\"xmin\": 5,"), std::string::npos) << on_one;
+    EXPECT_NE(tail_of(on_one).find("\"bootstrap\": 60,"), std::string::npos) << on_one;
+    EXPECT_EQ(tail_of(on_one), tail_of(on_seven));
+    EXPECT_EQ(testing::ReadFileBytes(report), plain);
 }
 
 }  // namespace

@@ -68,6 +68,20 @@ TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
     standard_undefined.standard_measures_requested = true;
     standard_undefined.standard_measures.emplace();
 
+    // The tail test: judged, too small to judge, without a fit, and failed.
+    AnalysisResults tail = CompleteResults();
+    tail.tail_test_requested = true;
+    tail.tail = testing::HandTailTest();
+    AnalysisResults tail_small = tail;
+    tail_small.tail->bootstrap.reset();
+    tail_small.tail->alternatives.clear();
+    AnalysisResults tail_unfitted = tail_small;
+    tail_unfitted.tail->fit.reset();
+    AnalysisResults tail_failed = CompleteResults();
+    tail_failed.tail_test_requested = true;
+    RunOutcome out_of_memory;
+    out_of_memory.tail_test_failure = "out of memory in the tail test";
+
     RunOutcome unreadable;
     unreadable.complete = false;
     unreadable.file_unreadable = true;
@@ -86,6 +100,10 @@ TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
         {"standard measures", Summary(standard)},
         {"standard measures missing", Summary(standard_missing)},
         {"standard measures without pairs or r", Summary(standard_undefined)},
+        {"tail test", Summary(tail)},
+        {"tail too small to judge", Summary(tail_small)},
+        {"tail without a fit", Summary(tail_unfitted)},
+        {"tail test out of memory", Summary(tail_failed, out_of_memory)},
     };
     testing::TempDir dir;
     std::vector<std::string> files;
@@ -132,6 +150,27 @@ TEST(JsonSummarySchema, RefusesBrokenSummaries) {
          }},
         {"two characters for the decimal symbol",
          [&](rapidjson::Document& doc) { member(doc, "decimal_symbol").SetString(",,"); }},
+        {"a tail without its verdict",
+         [&](rapidjson::Document& doc) { member(doc, "tail").RemoveMember("verdict"); }},
+        {"a p-value above 1",
+         [&](rapidjson::Document& doc) { member(doc, "tail/p_value").SetDouble(1.5); }},
+        {"an alternative the test has not",
+         [&](rapidjson::Document& doc) {
+             member(doc, "tail/alternatives/1/name").SetString("weibull");
+         }},
+        {"a parameter its alternative has not",
+         [&](rapidjson::Document& doc) {
+             member(doc, "tail/alternatives/0/parameters")
+                 .AddMember("lambda", 1, doc.GetAllocator());
+         }},
+        {"a normalised ratio for the nested alternative",
+         [&](rapidjson::Document& doc) {
+             rapidjson::Value& cutoff = member(doc, "tail/alternatives/3");
+             cutoff.RemoveMember("normalised_ratio_null_reason");
+             cutoff["normalised_ratio"].SetDouble(0.5);
+         }},
+        {"three alternatives",
+         [&](rapidjson::Document& doc) { member(doc, "tail/alternatives").PopBack(); }},
         {"an ending without its stage",
          [&](rapidjson::Document& doc) {
              rapidjson::Value ended(rapidjson::kObjectType);
@@ -142,7 +181,10 @@ TEST(JsonSummarySchema, RefusesBrokenSummaries) {
              member(doc, "ended_early") = ended;
          }},
     };
-    const std::string summary = Summary(CompleteResults());
+    AnalysisResults with_tail = CompleteResults();
+    with_tail.tail_test_requested = true;
+    with_tail.tail = testing::HandTailTest();
+    const std::string summary = Summary(with_tail);
     testing::TempDir dir;
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);

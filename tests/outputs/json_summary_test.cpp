@@ -458,6 +458,85 @@ TEST(JsonSummary, StandardMeasuresWhenAskedForAndWhyNotOtherwise) {
     testing::ExpectNullsExplained(asked);
 }
 
+TEST(JsonSummary, TailTestWhenAskedForAndWhyNotOtherwise) {
+    AnalysisResults results = CompleteResults();
+    const auto reason = [](const std::string& summary, const std::string& key) {
+        const rapidjson::Document doc = ParseJson(summary);
+        const rapidjson::Value* value = Find(doc, key);
+        const rapidjson::Value* why = Find(doc, key + "_null_reason");
+        if (value == nullptr || !value->IsNull()) return std::string("(not null)");
+        return why != nullptr && why->IsString() ? std::string(why->GetString()) : "";
+    };
+    EXPECT_EQ(reason(Summary(results), "tail"), "not asked for (--tail-test)");
+    results.tail_test_requested = true;
+    EXPECT_EQ(reason(Summary(results), "tail"), "the degrees were not computed");
+    RunOutcome out_of_memory = kComplete;
+    out_of_memory.tail_test_failure = "out of memory in the tail test";
+    EXPECT_EQ(reason(Summary(results, out_of_memory), "tail"), "out of memory in the tail test");
+
+    // Judged: every figure, the alternatives in order, the verdict.
+    results.tail = testing::HandTailTest();
+    const std::string judged = Summary(results);
+    const struct {
+        const char* path;
+        const char* text;
+    } expected[] = {
+        {"tail/xmin", "5"},
+        {"tail/alpha", "2.5"},
+        {"tail/alpha_standard_error", "0.125"},
+        {"tail/n_tail", "300"},
+        {"tail/n", "1000"},
+        {"tail/d", "0.03125"},
+        {"tail/p_value", "0.42"},
+        {"tail/bootstrap", "1000"},
+        {"tail/seed", "7"},
+        {"tail/alternatives/0/parameters/mu", "-1.5"},
+        {"tail/alternatives/0/parameters/sigma", "2.25"},
+        {"tail/alternatives/0/log_likelihood_ratio", "-0.75"},
+        {"tail/alternatives/0/normalised_ratio", "-0.5"},
+        {"tail/alternatives/1/parameters/lambda", "0.25"},
+        {"tail/alternatives/2/p_value", "0.00115"},
+        {"tail/alternatives/3/parameters/alpha", "2.5"},
+        {"tail/alternatives/3/parameters/lambda", "0"},
+        {"tail/alternatives/3/p_value", "1"},
+    };
+    for (const auto& e : expected) EXPECT_EQ(NumberText(judged, e.path), e.text) << e.path;
+    const rapidjson::Document doc = ParseJson(judged);
+    const char* names[] = {"log_normal", "exponential", "poisson", "power_law_cutoff"};
+    ASSERT_EQ(Find(doc, "tail/alternatives")->Size(), 4u);
+    for (unsigned i = 0; i < 4; ++i) {
+        const std::string at = "tail/alternatives/" + std::to_string(i);
+        EXPECT_STREQ(Find(doc, at + "/name")->GetString(), names[i]);
+        EXPECT_EQ(Find(doc, at + "/nested")->GetBool(), i == 3);
+    }
+    EXPECT_EQ(reason(judged, "tail/alternatives/3/normalised_ratio"),
+              "nested: judged by the chi-square of 2(l_cutoff - l_pl)");
+    EXPECT_STREQ(Find(doc, "tail/verdict")->GetString(), results.tail->verdict.c_str());
+    testing::ExpectNullsExplained(doc);
+
+    // Too small to judge: the fit without a p or alternatives.
+    results.tail->bootstrap.reset();
+    results.tail->alternatives.clear();
+    results.tail->verdict = "tail too small to judge (n_tail = 300)";
+    const std::string small = Summary(results);
+    EXPECT_EQ(NumberText(small, "tail/xmin"), "5");
+    EXPECT_EQ(reason(small, "tail/p_value"), "tail too small to judge (n_tail below 50)");
+    EXPECT_EQ(reason(small, "tail/alternatives"), "tail too small to judge (n_tail below 50)");
+    EXPECT_EQ(NumberText(small, "tail/bootstrap"), "1000");
+
+    // No fit: every figure of the fit null for the same reason, n still there.
+    results.tail->fit.reset();
+    const std::string none = Summary(results);
+    for (const char* key :
+         {"xmin", "alpha", "alpha_standard_error", "n_tail", "d", "p_value", "alternatives"}) {
+        EXPECT_EQ(reason(none, std::string("tail/") + key),
+                  "fewer than three distinct degrees: no tail to fit")
+            << key;
+    }
+    EXPECT_EQ(NumberText(none, "tail/n"), "1000");
+    testing::ExpectNullsExplained(ParseJson(none));
+}
+
 TEST(JsonSummary, KeysAreTheSameWhateverTheRunReached) {
     const std::set<std::string> complete = testing::KeyPaths(ParseJson(Summary(CompleteResults())));
     RunOutcome unreadable;

@@ -29,6 +29,43 @@ CentralityRanking HandRanking(const std::vector<long double>& node_values,
     return ranking;
 }
 
+TailTest HandTailTest() {
+    TailTest test;
+    test.bootstrap_count = 1000;
+    test.seed = 7;
+    test.sample_count = 1000;
+    test.distinct_count = 40;
+    PowerLawTailFit& fit = test.fit.emplace();
+    fit.xmin = 5;
+    fit.alpha = 2.5L;
+    fit.alpha_standard_error = 0.125L;
+    fit.tail_count = 300;
+    fit.sample_count = 1000;
+    fit.distance = 0.03125L;
+    test.bootstrap = TailBootstrap{1000, 7, 420, 0.42L};
+    const auto alternative =
+        [](const char* name, std::vector<std::pair<std::string, long double>> p, long double ratio,
+           std::optional<long double> normalised, long double p_value) {
+            TailAlternative a;
+            a.name = name;
+            a.nested = std::string(name) == "power_law_cutoff";
+            a.parameters = std::move(p);
+            a.log_likelihood_ratio = ratio;
+            a.normalised_ratio = normalised;
+            a.p_value = p_value;
+            return a;
+        };
+    test.alternatives = {
+        alternative("log_normal", {{"mu", -1.5L}, {"sigma", 2.25L}}, -0.75L, -0.5L, 0.6171L),
+        alternative("exponential", {{"lambda", 0.25L}}, 17.5L, 2.125L, 0.0336L),
+        alternative("poisson", {{"mu", 8.0L}}, 208.5L, 3.25L, 0.00115L),
+        alternative("power_law_cutoff", {{"alpha", 2.5L}, {"lambda", 0.0L}}, 0.0L, std::nullopt,
+                    1.0L),
+    };
+    test.verdict = "power law plausible (p = 0.42); log-normal fits as well (LR = -0.8, p = 0.62)";
+    return test;
+}
+
 AnalysisResults CompleteResults() {
     AnalysisResults results = ResultsWithNodes({"a", "b", "c"});
     results.file_name = "path.txt";

@@ -22,6 +22,11 @@ CentralityRanking HandRanking(const std::vector<long double>& node_values,
 // computed: the views only read them.
 AnalysisResults CompleteResults();
 
+// A judged tail test with values chosen for their digits: xmin 5, α 2.5 (standard error
+// 0.125), 300 of 1,000 degrees in the tail, D 0.03125, p 0.42 of 1,000 replicates under seed 7,
+// and the four alternatives (the cut-off's λ 0, on the boundary).
+TailTest HandTailTest();
+
 // The records of an RFC 4180 text whose every record ends with CR LF; fails the calling test
 // (and returns what it read so far) on anything else.
 std::vector<std::vector<std::string>> ParseCsv(std::string_view text);

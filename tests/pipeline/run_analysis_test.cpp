@@ -203,5 +203,36 @@ TEST(RunAnalysis, StandardMeasuresOnlyWhenAskedForAndAlsoAfterAnEarlyEnd) {
     EXPECT_EQ(results.standard_measures->Component, (std::vector<std::int32_t>{0, 1, 1, 1, 2}));
 }
 
+TEST(RunAnalysis, TailTestOnlyWhenAskedForAndAlsoAfterAnEarlyEnd) {
+    testing::TempDir dir;
+    // A star of five leaves and a path, then a node linked only to itself: the report ends at
+    // the closeness; the degrees 5, 1 (x5), 2, 1, 1 and the self-link's 1 are all there.
+    const std::string file =
+        dir.Write("net.txt", "h,a,x\nh,b,x\nh,c,x\nh,d,x\nh,e,x\np,q,x\nq,r,x\nz,z,x\n");
+    AnalysisResults results;
+    Report plain;
+    RunAnalysis(file, plain, {}, &results);
+    EXPECT_FALSE(results.tail.has_value());
+    EXPECT_FALSE(results.tail_test_requested);
+
+    AnalysisOptions options;
+    options.tail_test = true;
+    options.bootstrap_count = 30;
+    options.seed = 9;
+    Report with_tail;
+    const RunOutcome outcome = RunAnalysis(file, with_tail, options, &results);
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_EQ(with_tail.Lines(), plain.Lines());
+    EXPECT_TRUE(results.tail_test_requested);
+    ASSERT_TRUE(results.tail.has_value());
+    EXPECT_EQ(results.tail->sample_count, 10);
+    EXPECT_EQ(results.tail->distinct_count, 3);
+    ASSERT_TRUE(results.tail->fit.has_value());
+    EXPECT_EQ(results.tail->fit->xmin, 1.0);
+    EXPECT_EQ(results.tail->bootstrap_count, 30);
+    EXPECT_EQ(results.tail->seed, 9u);
+    EXPECT_EQ(results.tail->verdict, "tail too small to judge (n_tail = 10)");
+}
+
 }  // namespace
 }  // namespace lumova
