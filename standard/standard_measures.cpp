@@ -48,11 +48,12 @@ StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& g, unsigned) {
             ecc = std::max(ecc, dist[v]);
             if (v != s) h += 1.0 / dist[v];
         }
-        int r = order.size();
+        int r = static_cast<int>(order.size());
         m.Eccentricity[s] = ecc;
         m.HarmonicCloseness[s] = h;
-        m.ClosenessWf[s] =
-            (sum > 0 && n > 1) ? (double)(r - 1) / sum * ((double)(r - 1) / (n - 1)) : 0.0;
+        m.ClosenessWf[s] = (sum > 0 && n > 1) ? (double)(r - 1) / static_cast<double>(sum) *
+                                                    ((double)(r - 1) / (n - 1))
+                                              : 0.0;
         total += sum;
         pairs += r - 1;
         std::fill(delta.begin(), delta.end(), 0);
@@ -81,9 +82,10 @@ StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& g, unsigned) {
                     }
             }
             for (int v : mem) {
-                m.ComponentSize[v] = mem.size();
+                m.ComponentSize[v] = static_cast<int>(mem.size());
             }
-            m.LargestComponentSize = std::max<int>(m.LargestComponentSize, mem.size());
+            m.LargestComponentSize =
+                std::max<int>(m.LargestComponentSize, static_cast<int>(mem.size()));
         }
     m.ComponentCount = c;
     for (int v = 1; v <= n; ++v) m.Diameter = std::max(m.Diameter, m.Eccentricity[v]);
@@ -103,9 +105,10 @@ StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& g, unsigned) {
             for (int b : nb)
                 if (a < b && g.Entry(a, b)) ++t;
         m.Triangles[v] = t;
-        long long k = nb.size();
+        long long k = static_cast<long long>(nb.size());
         m.SimpleLinkCount += k;
-        if (k >= 2) m.Clustering[v] = 2.0 * t / (k * (k - 1));
+        if (k >= 2)
+            m.Clustering[v] = 2.0 * static_cast<double>(t) / static_cast<double>(k * (k - 1));
         csum += m.Clustering[v];
         tri2 += 2 * t;
         triples += k * (k - 1);
@@ -113,7 +116,7 @@ StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& g, unsigned) {
     m.SimpleLinkCount /= 2;
     m.TriangleCount = tri2 / 6;
     m.AverageClustering = n ? csum / n : 0;
-    m.Transitivity = tri2 ? (double)tri2 / triples : 0;
+    m.Transitivity = tri2 ? (double)tri2 / static_cast<double>(triples) : 0;
     long double sxy = 0, sx = 0, sxx = 0, arcs = 0;
     for (int u = 1; u <= n; ++u)
         for (int v : g.Neighbours(u)) {
@@ -128,7 +131,7 @@ StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& g, unsigned) {
         long double var = sxx / arcs - mean * mean;
         if (var > 0) m.DegreeAssortativity = (double)((sxy / arcs - mean * mean) / var);
     }
-    m.Density = n > 1 ? 2.0 * m.SimpleLinkCount / ((double)n * (n - 1)) : 0;
+    m.Density = n > 1 ? 2.0 * static_cast<double>(m.SimpleLinkCount) / ((double)n * (n - 1)) : 0;
     return m;
 }
 }  // namespace lumova
