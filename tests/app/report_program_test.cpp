@@ -261,8 +261,8 @@ TEST(ReportProgram, TheDegreeTableCountsTheNodeTablesDegrees) {
                                        testing::SourcePath("tests/data/yeast_protein.txt"),
                                        testing::SourcePath("tests/data/minnesota_roads.txt")}) {
         const std::string nodes = (dir.path() / "nodes.csv").string();
-        const Result result =
-            RunProgram(dir, network + " -o /dev/null --nodes " + nodes + " --degree-table -");
+        const Result result = RunProgram(
+            dir, network + " -o /dev/null --degree-table - --nodes " + std::string(nodes));
         ASSERT_EQ(result.status, 0) << result.err;
         const std::vector<std::int64_t> degrees = NodeDegrees(testing::ReadFileBytes(nodes));
         const std::int64_t linked =
@@ -391,7 +391,9 @@ TEST(ReportProgram, TheFigureIsWrittenBesideAnUnchangedReport) {
     };
     for (const Case& c : cases) {
         const std::string path = (dir.path() / c.name).string();
-        const Result result = RunProgram(dir, network + " --plot " + path);
+        std::string arguments = network;
+        arguments.append(" --plot ").append(path);
+        const Result result = RunProgram(dir, arguments);
         EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
         EXPECT_TRUE(result.err.empty()) << result.err;
         EXPECT_EQ(result.out, plain) << c.name;
@@ -426,13 +428,9 @@ TEST(ReportProgram, TheFigureIsTheSameUnderACommaLocale) {
     for (const char* name : {"figure.svg", "figure.pdf", "figure.png"}) {
         const std::string here = (dir.path() / ("c-" + std::string(name))).string();
         const std::string there = (dir.path() / ("de-" + std::string(name))).string();
-        ASSERT_EQ(
-            RunProgram(dir, network + " -o /dev/null --plot " + here, "/dev/null", "LC_ALL=C ")
-                .status,
-            0);
-        ASSERT_EQ(
-            RunProgram(dir, network + " -o /dev/null --plot " + there, "/dev/null", comma).status,
-            0);
+        const std::string arguments = network + " -o /dev/null --plot ";
+        ASSERT_EQ(RunProgram(dir, arguments + here, "/dev/null", "LC_ALL=C ").status, 0);
+        ASSERT_EQ(RunProgram(dir, arguments + there, "/dev/null", comma).status, 0);
         const std::string bytes = testing::ReadFileBytes(here);
         EXPECT_GT(bytes.size(), 1000u) << name;
         EXPECT_TRUE(bytes == testing::ReadFileBytes(there)) << name;
