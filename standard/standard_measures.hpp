@@ -26,8 +26,8 @@ struct StandardMeasures {
     std::vector<double> BetweennessAllPaths;  // Σ over pairs {s, t} of σst(v)/σst
     // BetweennessAllPaths over (n-1)(n-2)/2; empty when n <= 2.
     std::vector<double> BetweennessAllPathsNormalized;
-    std::vector<double> Clustering;           // 2T(v)/(k(k-1)); 0 when k < 2
-    std::vector<std::int64_t> Triangles;      // T(v)
+    std::vector<double> Clustering;       // 2T(v)/(k(k-1)); 0 when k < 2
+    std::vector<std::int64_t> Triangles;  // T(v)
 
     // Network-wide.
     std::int32_t ComponentCount = 0;
