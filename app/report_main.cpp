@@ -75,14 +75,16 @@ constexpr std::string_view kStandardStream = "-";
 
 struct Arguments {
     std::string file;
-    std::optional<std::string> report;        // -o
-    std::optional<std::string> nodes;         // --nodes
-    std::optional<std::string> json;          // --json
-    std::optional<std::string> plot;          // --plot
-    std::optional<std::string> degree_table;  // --degree-table
+    std::optional<std::string> report;  // -o
+    std::optional<std::string> nodes;   // --nodes
+    std::optional<std::string> json;    // --json
     unsigned threads = 0;
     bool standard_measures = false;
     bool quiet = false;
+
+    // The degree figure and its data.
+    std::optional<std::string> plot;          // --plot
+    std::optional<std::string> degree_table;  // --degree-table
 };
 
 int UsageError(const std::string& message) {
