@@ -213,18 +213,24 @@ void StandardBatchSearch::SelectBlock(int block) {
     block_nodes_.resize(level_nodes_.size());
     block_bits_.resize(level_nodes_.size());
     block_start_.assign(1, 0);
-    const int shift = kLanesPerBlock * block;
     block_links_.clear();
+    const int shift = kLanesPerBlock * block;
+    const std::int32_t* const nodes = level_nodes_.data();
+    const std::uint64_t* const masks = level_masks_.data();
+    const std::int32_t* const degrees = level_degrees_.data();
+    std::int32_t* const kept_nodes = block_nodes_.data();
+    std::uint8_t* const kept_bits = block_bits_.data();
     std::size_t kept = 0;
     for (std::size_t level = 0; level + 1 < level_start_.size(); ++level) {
         // Every entry is written and only those with lanes in the block are kept: no branch.
         std::int64_t links = 0;
         for (std::size_t e = level_start_[level]; e < level_start_[level + 1]; ++e) {
-            const auto bits = static_cast<std::uint8_t>((level_masks_[e] >> shift) & 0xFu);
-            block_nodes_[kept] = level_nodes_[e];
-            block_bits_[kept] = bits;
-            links += bits != 0 ? static_cast<std::int64_t>(level_degrees_[e]) : 0;
-            kept += bits != 0;
+            const auto bits = static_cast<std::uint8_t>((masks[e] >> shift) & 0xFu);
+            const std::int64_t keep = -static_cast<std::int64_t>(bits != 0);
+            kept_nodes[kept] = nodes[e];
+            kept_bits[kept] = bits;
+            links += degrees[e] & keep;
+            kept -= static_cast<std::size_t>(keep);
         }
         block_start_.push_back(kept);
         block_links_.push_back(links);
