@@ -51,6 +51,11 @@ class BitColumnCounts {
     int used_ = 0;
 };
 
+// Blocks 0 .. kSinks - 1 of the values take what a scatter adds for nodes without an entry,
+// taking turns so that those additions do not wait on one another; block 0 is 0 again before
+// any gather reads it.
+constexpr std::int32_t kSinks = 8;
+
 // The sum, lane by lane and in neighbour order, of the published blocks of the neighbours of a
 // node. A block is 0 off its entry's lanes, so whole blocks are added: a lane of an entry on
 // the next level receives exactly its neighbours one level nearer to the lane's source, and
@@ -64,6 +69,19 @@ inline LaneBlock GatherNeighbours(std::span<const std::int32_t> neighbours,
     return sum;
 }
 
+// The other way round: adds `block` to the marked entry of every neighbour of a node, or to
+// block 0 for a neighbour without one, which the caller clears. Each entry then receives its
+// neighbours' blocks in the order of their entries.
+inline void ScatterToNeighbours(std::span<const std::int32_t> neighbours,
+                                const std::int32_t* marked, const LaneBlock& block,
+                                LaneBlock* sums) {
+    for (std::size_t k = 0; k < neighbours.size(); ++k) {
+        const std::int32_t to = marked[neighbours[k]];
+        const auto sink = static_cast<std::int32_t>(k % kSinks);
+        sums[to + (sink & -static_cast<std::int32_t>(to == 0))].lanes += block.lanes;
+    }
+}
+
 }  // namespace
 
 StandardBatchSearch::StandardBatchSearch(const AdjacencyMatrix& matrix)
@@ -75,6 +93,9 @@ StandardBatchSearch::StandardBatchSearch(const AdjacencyMatrix& matrix)
       values_(static_cast<std::size_t>(kLanesPerBlock) *
                   static_cast<std::size_t>(matrix.NodeCount()) +
               1),
+      sums_(static_cast<std::size_t>(kLanesPerBlock) *
+                static_cast<std::size_t>(matrix.NodeCount()) +
+            1),
       published_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0) {}
 
 // Level by level, as SourceBatchSearch finds them: a node enters a level at most once, with
@@ -147,6 +168,10 @@ void StandardBatchSearch::FindLevels(std::int32_t first_source, std::int32_t sou
         }
         level_start_.push_back(level_nodes_.size());
     }
+    level_degrees_.resize(level_nodes_.size());
+    for (std::size_t e = 0; e < level_nodes_.size(); ++e) {
+        level_degrees_[e] = static_cast<std::int32_t>(matrix_.Neighbours(level_nodes_[e]).size());
+    }
 }
 
 // Each source's figures from the number of nodes on each of its levels, the levels in order.
@@ -188,24 +213,36 @@ void StandardBatchSearch::SelectBlock(int block) {
     block_nodes_.resize(level_nodes_.size());
     block_bits_.resize(level_nodes_.size());
     block_start_.assign(1, 0);
+    block_links_.clear();
     const int shift = kLanesPerBlock * block;
+    const std::int32_t* const nodes = level_nodes_.data();
+    const std::uint64_t* const masks = level_masks_.data();
+    const std::int32_t* const degrees = level_degrees_.data();
+    std::int32_t* const kept_nodes = block_nodes_.data();
+    std::uint8_t* const kept_bits = block_bits_.data();
     std::size_t kept = 0;
     for (std::size_t level = 0; level + 1 < level_start_.size(); ++level) {
         // Every entry is written and only those with lanes in the block are kept: no branch.
+        std::int64_t links = 0;
         for (std::size_t e = level_start_[level]; e < level_start_[level + 1]; ++e) {
-            const auto bits = static_cast<std::uint8_t>((level_masks_[e] >> shift) & 0xFu);
-            block_nodes_[kept] = level_nodes_[e];
-            block_bits_[kept] = bits;
-            kept += bits != 0;
+            const auto bits = static_cast<std::uint8_t>((masks[e] >> shift) & 0xFu);
+            const std::int64_t keep = -static_cast<std::int64_t>(bits != 0);
+            kept_nodes[kept] = nodes[e];
+            kept_bits[kept] = bits;
+            links += degrees[e] & keep;
+            kept -= static_cast<std::size_t>(keep);
         }
         block_start_.push_back(kept);
+        block_links_.push_back(links);
     }
     block_start_.push_back(kept);  // the empty level after the last
+    block_links_.push_back(0);
 }
 
 void StandardBatchSearch::Publish(std::size_t level) {
     for (std::size_t e = block_start_[level]; e < block_start_[level + 1]; ++e) {
-        published_[static_cast<std::size_t>(block_nodes_[e])] = static_cast<std::int32_t>(e + 1);
+        published_[static_cast<std::size_t>(block_nodes_[e])] =
+            static_cast<std::int32_t>(e + kSinks);
     }
 }
 
@@ -223,16 +260,33 @@ __attribute__((target_clones("avx2", "default"))) void StandardBatchSearch::Coun
     const Lanes4 zero = {};
     LaneBlock* const values = values_.data();
     for (std::size_t e = block_start_[0]; e < block_start_[1]; ++e) {
-        values[e + 1].lanes = zero;
-        values[e + 1].lanes[std::countr_zero(static_cast<unsigned>(block_bits_[e]))] = 1.0;
+        values[e + kSinks].lanes = zero;
+        values[e + kSinks].lanes[std::countr_zero(static_cast<unsigned>(block_bits_[e]))] = 1.0;
     }
     const std::size_t level_count = block_start_.size() - 2;  // the last is empty
     for (std::size_t level = 1; level < level_count; ++level) {
+        if (block_links_[level - 1] * kScatterCost < block_links_[level]) {
+            Publish(level);
+            for (std::size_t e = block_start_[level]; e < block_start_[level + 1]; ++e) {
+                values[e + kSinks].lanes = zero;
+            }
+            for (std::size_t e = block_start_[level - 1]; e < block_start_[level]; ++e) {
+                ScatterToNeighbours(matrix_.Neighbours(block_nodes_[e]), published_.data(),
+                                    values[e + kSinks], values);
+            }
+            for (std::int32_t sink = 0; sink < kSinks; ++sink) values[sink].lanes = zero;
+            for (std::size_t e = block_start_[level]; e < block_start_[level + 1]; ++e) {
+                values[e + kSinks].lanes =
+                    MaskOf(block_bits_[e]).on ? values[e + kSinks].lanes : zero;
+            }
+            Withdraw(level);
+            continue;
+        }
         Publish(level - 1);
         for (std::size_t e = block_start_[level]; e < block_start_[level + 1]; ++e) {
             const LaneBlock sum =
                 GatherNeighbours(matrix_.Neighbours(block_nodes_[e]), published_.data(), values);
-            values[e + 1].lanes = MaskOf(block_bits_[e]).on ? sum.lanes : zero;
+            values[e + kSinks].lanes = MaskOf(block_bits_[e]).on ? sum.lanes : zero;
         }
         Withdraw(level - 1);
     }
@@ -251,20 +305,34 @@ __attribute__((target_clones("avx2", "default"))) void StandardBatchSearch::Accu
     const Lanes4 one = {1.0, 1.0, 1.0, 1.0};
     LaneBlock* const values = values_.data();
     const std::size_t empty_level = block_start_.size() - 2;
+    LaneBlock* const sums = sums_.data();
     for (std::size_t level = empty_level; level >= 2; --level) {
-        Publish(level);
+        const bool scatter = block_links_[level] * kScatterCost < block_links_[level - 1];
+        if (scatter) {
+            Publish(level - 1);
+            for (std::size_t e = block_start_[level - 1]; e < block_start_[level]; ++e) {
+                sums[e + kSinks].lanes = zero;
+            }
+            for (std::size_t e = block_start_[level]; e < block_start_[level + 1]; ++e) {
+                ScatterToNeighbours(matrix_.Neighbours(block_nodes_[e]), published_.data(),
+                                    values[e + kSinks], sums);
+            }
+        } else {
+            Publish(level);
+        }
         for (std::size_t e = block_start_[level - 1]; e < block_start_[level]; ++e) {
-            const LaneBlock sum =
-                GatherNeighbours(matrix_.Neighbours(block_nodes_[e]), published_.data(), values);
+            const LaneBlock sum = scatter ? sums[e + kSinks]
+                                          : GatherNeighbours(matrix_.Neighbours(block_nodes_[e]),
+                                                             published_.data(), values);
             const LaneMask4 on = MaskOf(block_bits_[e]).on;
             // Off the entry's lanes the operands are 1 and 0: nothing there divides by zero.
-            const Lanes4 sigma = on ? values[e + 1].lanes : one;
+            const Lanes4 sigma = on ? values[e + kSinks].lanes : one;
             const Lanes4 delta = sigma * (on ? sum.lanes : zero);
-            values[e + 1].lanes = on ? (one + delta) / sigma : zero;
+            values[e + kSinks].lanes = on ? (one + delta) / sigma : zero;
             dependencies[static_cast<std::size_t>(block_nodes_[e])] +=
                 (delta[0] + delta[1]) + (delta[2] + delta[3]);
         }
-        Withdraw(level);
+        Withdraw(scatter ? level - 1 : level);
     }
 }
 

@@ -45,6 +45,7 @@ class StandardBatchSearch {
     // How much more a link costs top down than bottom up while the levels are found, as in
     // SourceBatchSearch.
     static constexpr std::int64_t kTopDownCost = 4;
+    static constexpr std::int64_t kScatterCost = 3;
 
     void FindLevels(std::int32_t first_source, std::int32_t source_count);
     void CountLevels(std::int32_t first_source, std::int32_t source_count,
@@ -64,14 +65,17 @@ class StandardBatchSearch {
     // last level is empty.
     std::vector<std::int32_t> level_nodes_;
     std::vector<std::uint64_t> level_masks_;
+    std::vector<std::int32_t> level_degrees_;  // the neighbours of each entry's node
     std::vector<std::size_t> level_start_;
     // The same levels for the four sources of one block: a node and its four bits of them.
     std::vector<std::int32_t> block_nodes_;
     std::vector<std::uint8_t> block_bits_;
     std::vector<std::size_t> block_start_;
+    std::vector<std::int64_t> block_links_;  // per level: the links of its entries
     // The values of block entry e, in block e + 1: sigma on the entry's lanes, then, from the
     // deepest level back, (1 + delta) / sigma; 0 off its lanes. Block 0 is always 0.
     LaneBlocks values_;
+    LaneBlocks sums_;  // the sums the entries of one level receive, scattered to them
     // 1-based: the block of the node's entry on the published level, 0 when it has none.
     std::vector<std::int32_t> published_;
 };
