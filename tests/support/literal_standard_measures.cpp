@@ -181,7 +181,8 @@ StandardMeasures LiteralStandardMeasures(const AdjacencyMatrix& matrix) {
             }
         }
         if (k >= 2) {
-            m.Clustering[v] = static_cast<double>(m.Triangles[v]) / (k * (k - 1) / 2.0);
+            m.Clustering[v] =
+                static_cast<double>(m.Triangles[v]) / (static_cast<double>(k * (k - 1)) / 2.0);
         }
         clustering_sum += m.Clustering[v];
         corner_count += m.Triangles[v];
