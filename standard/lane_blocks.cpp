@@ -5,6 +5,19 @@
 #include <new>
 
 namespace lumova {
+
+#if defined(__SANITIZE_ADDRESS__)
+
+// Under AddressSanitizer the blocks come from the ordinary allocator, exactly as many as were
+// asked for, so that a step past the last is caught.
+LaneBlocks::LaneBlocks(std::size_t count) : bytes_(count * sizeof(LaneBlock)) {
+    blocks_ = new LaneBlock[count == 0 ? 1 : count]();
+}
+
+LaneBlocks::~LaneBlocks() { delete[] blocks_; }
+
+#else
+
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -29,5 +42,7 @@ LaneBlocks::LaneBlocks(std::size_t count) {
 }
 
 LaneBlocks::~LaneBlocks() { munmap(blocks_, bytes_); }
+
+#endif
 
 }  // namespace lumova

@@ -89,13 +89,12 @@ StandardBatchSearch::StandardBatchSearch(const AdjacencyMatrix& matrix)
       seen_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
       discovered_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
       level_above_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
-      // A node has at most one entry a lane, so a block has at most four a node.
-      values_(static_cast<std::size_t>(kLanesPerBlock) *
-                  static_cast<std::size_t>(matrix.NodeCount()) +
-              1),
-      sums_(static_cast<std::size_t>(kLanesPerBlock) *
-                static_cast<std::size_t>(matrix.NodeCount()) +
-            1),
+      // A node has at most one entry a lane, so a block has at most four a node; the entries
+      // come after the sinks.
+      values_(kSinks + static_cast<std::size_t>(kLanesPerBlock) *
+                           static_cast<std::size_t>(matrix.NodeCount())),
+      sums_(kSinks + static_cast<std::size_t>(kLanesPerBlock) *
+                         static_cast<std::size_t>(matrix.NodeCount())),
       published_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0) {}
 
 // Level by level, as SourceBatchSearch finds them: a node enters a level at most once, with
