@@ -6,7 +6,8 @@ FILE ?= examples/karate.txt
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build run test test-asan bench gui screenshot format format-check tidy clean
+.PHONY: deps build run test test-asan test-no-figure bench gui screenshot figure format format-check \
+        tidy clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +27,16 @@ test-asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# A build without cairo and pango (LUMOVA_FIGURE=OFF): the program and the tests of its options
+# and outputs, where --plot is refused.
+test-no-figure: deps
+	@cmake -S . -B build/no-figure -DCMAKE_BUILD_TYPE=Release -DLUMOVA_FIGURE=OFF \
+	    -DLUMOVA_WINDOW=OFF -DLUMOVA_WERROR=ON >/dev/null
+	@cmake --build build/no-figure -j $(JOBS) \
+	    --target lumova-report lumova_app_tests lumova_outputs_tests >&2
+	@build/no-figure/tests/lumova_app_tests
+	@build/no-figure/tests/lumova_outputs_tests
+
 bench: deps
 	@cmake --preset release -DLUMOVA_BENCHMARKS=ON >/dev/null
 	@cmake --build --preset release -j $(JOBS) >&2
@@ -36,6 +47,11 @@ gui: build
 
 screenshot: build
 	@scripts/screenshot
+
+# Draws docs/karate-degrees.png, the manual's figure, again.
+figure: build
+	@build/release/app/lumova-report examples/karate.txt -o /dev/null \
+	    --plot docs/karate-degrees.png
 
 format: deps
 	@clang-format-14 -i $$(git ls-files '*.cpp' '*.hpp')

@@ -1,7 +1,8 @@
 // lumova-report: the headless program. Runs the analysis on one network file and writes the
 // report file's bytes (every line followed by CR LF) to standard output or to -o OUT, and on
-// request the node table and the JSON summary beside it. Every output file is written whole
-// or not at all: an existing file of that name survives a run that fails.
+// request the node table, the JSON summary, the degree table and the degree figure beside it.
+// Every output file is written whole or not at all: an existing file of that name survives a
+// run that fails.
 
 #include <charconv>
 #include <cstdint>
@@ -10,11 +11,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "ground/start_up.hpp"
+#include "outputs/degree_figure_data.hpp"
+#include "outputs/degree_figure_module.hpp"
+#include "outputs/degree_table_tsv.hpp"
 #include "outputs/json_summary.hpp"
 #include "outputs/node_table_csv.hpp"
 #include "outputs/tail_test_notes.hpp"
@@ -25,6 +30,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: lumova-report FILE [-o OUT] [--nodes TABLE.csv] [--json SUMMARY.json]\n"
     "                     [--standard-measures] [--threads N] [--quiet]\n"
+    "                     [--plot FIGURE.svg|.pdf|.png] [--degree-table TABLE.tsv]\n"
     "                     [--tail-test [--bootstrap N] [--seed S]]\n"
     "Analyses the network in FILE (one link a line: name,name,third field) and writes its\n"
     "report, each line ended by CR LF, to standard output or to OUT. FILE - reads standard\n"
@@ -41,6 +47,13 @@ constexpr const char* kUsage =
     "                     components, eccentricity, harmonic and scaled closeness,\n"
     "                     betweenness over every shortest path, clustering (node table\n"
     "                     columns) and the network-wide figures (JSON summary)\n"
+    "  --plot FIGURE      also draw the degree distribution: its ccdf on log-log axes\n"
+    "                     with the power-law fit, and the ten degree classes with the\n"
+    "                     counts the three models expect; a 16 cm x 7 cm SVG or PDF\n"
+    "                     page, or a PNG at 200 dpi, by the name's extension (not -)\n"
+    "  --degree-table TABLE.tsv\n"
+    "                     also write the figure's data: degree, count and P(X >= degree),\n"
+    "                     tab-separated, one line per distinct degree\n"
     "  --tail-test        also test whether the degrees' tail is a discrete power law:\n"
     "                     xmin, alpha, the bootstrap p-value, the log-normal, exponential,\n"
     "                     Poisson and cut-off alternatives, a verdict (JSON summary's\n"
@@ -59,12 +72,14 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when every output was written (also when the analysis ended early,\n"
     "which is said on standard error), 1 when FILE or an output cannot be used or the\n"
-    "standard measures or the tail test asked for could not be computed, 2 for wrong\n"
-    "usage.\n"
+    "standard measures or the tail test asked for could not be computed, or the figure\n"
+    "or the degree table could not be made (a run that ended before the degree classes),\n"
+    "2 for wrong usage (also --plot in a build without cairo and pango).\n"
     "\n"
     "Examples:\n"
     "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
     "  lumova-report - --json - < network.txt\n"
+    "  lumova-report network.txt -o report.txt --plot degrees.pdf\n"
     "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n";
 
 constexpr std::string_view kStandardStream = "-";
@@ -80,6 +95,10 @@ struct Arguments {
     std::optional<std::int64_t> bootstrap;  // --bootstrap
     std::optional<std::uint64_t> seed;      // --seed
     bool quiet = false;
+
+    // The degree figure and its data.
+    std::optional<std::string> plot;          // --plot
+    std::optional<std::string> degree_table;  // --degree-table
 };
 
 // A whole number that fills `text`.
@@ -132,6 +151,14 @@ int main(int argc, char** argv) {
         }
         if (arg == "--quiet") {
             arguments.quiet = true;
+            continue;
+        }
+        if (arg == "--plot" || arg == "--degree-table") {
+            if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
+            std::optional<std::string>& target =
+                arg == "--plot" ? arguments.plot : arguments.degree_table;
+            if (target) return UsageError(std::string(arg) + " is given twice");
+            target = std::string(argv[++i]);
             continue;
         }
         if (arg == "--tail-test") {
@@ -192,16 +219,36 @@ int main(int argc, char** argv) {
     if ((arguments.bootstrap || arguments.seed) && !arguments.tail_test) {
         return UsageError("--bootstrap and --seed belong to --tail-test");
     }
+    if (arguments.plot) {
+        if constexpr (LUMOVA_FIGURE_BUILT == 0) {
+            return UsageError(
+                "--plot is not available: this lumova-report was built without cairo and pango");
+        }
+        if (!lumova::FigureFormatOfPath(*arguments.plot)) {
+            return UsageError("--plot needs a file name ending in .svg, .pdf or .png");
+        }
+    }
 
     // Standard output goes to at most one output: the report's by default, unless another
     // output asks for it and -o does not.
     int on_standard_output = 0;
     for (const std::optional<std::string>* named :
-         {&arguments.report, &arguments.nodes, &arguments.json}) {
+         {&arguments.report, &arguments.nodes, &arguments.json, &arguments.degree_table}) {
         if (*named && **named == kStandardStream) ++on_standard_output;
     }
     if (on_standard_output > 1) return UsageError("only one output may be standard output (-)");
     const bool report_wanted = arguments.report.has_value() || on_standard_output == 0;
+
+    // The figure's module is loaded before the run, so that a figure that cannot be drawn costs
+    // no analysis.
+    lumova::DegreeFigureModule figure_module;
+    if (arguments.plot) {
+        figure_module = lumova::LoadDegreeFigureModule(lumova::DegreeFigureModuleBesideProgram());
+        if (figure_module.draw == nullptr) {
+            std::cerr << "lumova-report: cannot draw the figure: " << figure_module.error << "\n";
+            return 1;
+        }
+    }
 
     lumova::Report report;
     lumova::AnalysisOptions options;
@@ -265,6 +312,36 @@ int main(int argc, char** argv) {
             outputs.push_back(
                 {path_of(arguments.json),
                  lumova::JsonSummary(results, outcome, "lumova-report", LUMOVA_VERSION)});
+        }
+    }
+    // The degree table and the figure need the degree classes.
+    if (!outcome.file_unreadable && (arguments.degree_table || arguments.plot)) {
+        // The discrete tail fit drawn beside the report's power law, once the run makes one.
+        const std::optional<lumova::FigureTailFit> tail_fit;
+        const std::optional<lumova::DegreeFigureData> figure =
+            lumova::CollectDegreeFigureData(results, tail_fit);
+        for (const char* view : {arguments.degree_table ? "degree table" : nullptr,
+                                 arguments.plot ? "figure" : nullptr}) {
+            if (!figure && view != nullptr) {
+                std::cerr << "lumova-report: no " << view
+                          << ": the analysis ended before the degree classes\n";
+                status = 1;
+            }
+        }
+        if (figure && arguments.degree_table) {
+            outputs.push_back(
+                {path_of(arguments.degree_table), lumova::DegreeTableTsv(figure->degrees)});
+        }
+        if (figure && arguments.plot) {
+            lumova::FigureBytes drawn;
+            figure_module.draw(*figure, *lumova::FigureFormatOfPath(*arguments.plot), drawn);
+            if (drawn.ok()) {
+                outputs.push_back({*arguments.plot, std::move(drawn.bytes)});
+            } else {
+                std::cerr << "lumova-report: cannot draw " << *arguments.plot << ": " << drawn.error
+                          << "\n";
+                status = 1;
+            }
         }
     }
     for (const Output& output : outputs) {

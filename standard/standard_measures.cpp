@@ -1,134 +1,98 @@
-// A plain reading of the definitions, one breadth-first search a source: the reference the
-// batched search is checked against, and the measures until it lands.
 #include "standard/standard_measures.hpp"
 
-#include <queue>
+#include <algorithm>
+#include <cfenv>
+#include <utility>
+
+#include "standard/all_pairs_standard_search.hpp"
+#include "standard/assortativity.hpp"
+#include "standard/components.hpp"
+#include "standard/integer_ratio.hpp"
+#include "standard/triangles_and_clustering.hpp"
+
 namespace lumova {
-StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& g, unsigned) {
-    const int n = g.NodeCount();
-    StandardMeasures m;
-    m.Component.assign(n + 1, 0);
-    m.ComponentSize.assign(n + 1, 0);
-    m.Eccentricity.assign(n + 1, 0);
-    m.HarmonicCloseness.assign(n + 1, 0);
-    m.ClosenessWf.assign(n + 1, 0);
-    m.BetweennessAllPaths.assign(n + 1, 0);
-    m.Clustering.assign(n + 1, 0);
-    m.Triangles.assign(n + 1, 0);
-    std::vector<int> dist(n + 1);
-    std::vector<double> sigma(n + 1), delta(n + 1);
-    std::vector<int> order;
-    long double total = 0;
-    long double pairs = 0;
-    for (int s = 1; s <= n; ++s) {
-        std::fill(dist.begin(), dist.end(), -1);
-        std::fill(sigma.begin(), sigma.end(), 0);
-        order.clear();
-        dist[s] = 0;
-        sigma[s] = 1;
-        std::queue<int> q;
-        q.push(s);
-        while (!q.empty()) {
-            int v = q.front();
-            q.pop();
-            order.push_back(v);
-            for (int w : g.Neighbours(v)) {
-                if (dist[w] < 0) {
-                    dist[w] = dist[v] + 1;
-                    q.push(w);
-                }
-                if (dist[w] == dist[v] + 1) sigma[w] += sigma[v];
-            }
-        }
-        long long sum = 0;
-        int ecc = 0;
-        double h = 0;
-        for (int v : order) {
-            sum += dist[v];
-            ecc = std::max(ecc, dist[v]);
-            if (v != s) h += 1.0 / dist[v];
-        }
-        int r = order.size();
-        m.Eccentricity[s] = ecc;
-        m.HarmonicCloseness[s] = h;
-        m.ClosenessWf[s] =
-            (sum > 0 && n > 1) ? (double)(r - 1) / sum * ((double)(r - 1) / (n - 1)) : 0.0;
-        total += sum;
-        pairs += r - 1;
-        std::fill(delta.begin(), delta.end(), 0);
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            int w = *it;
-            for (int v : g.Neighbours(w))
-                if (dist[v] == dist[w] - 1) delta[v] += sigma[v] / sigma[w] * (1 + delta[w]);
-            if (w != s) m.BetweennessAllPaths[w] += delta[w] / 2;
+namespace {
+
+// The calling thread is one of the workers. Its floating-point status flags are the run's
+// record of faults, so they leave as they came, whatever the lanes of the search raised (an
+// inexact quotient always; an overflow of path counts on a vast grid).
+class StatusFlagsKept {
+  public:
+    StatusFlagsKept() { std::fegetexceptflag(&flags_, FE_ALL_EXCEPT); }
+    StatusFlagsKept(const StatusFlagsKept&) = delete;
+    StatusFlagsKept& operator=(const StatusFlagsKept&) = delete;
+    ~StatusFlagsKept() { std::fesetexceptflag(&flags_, FE_ALL_EXCEPT); }
+
+  private:
+    std::fexcept_t flags_{};
+};
+
+}  // namespace
+
+StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix, unsigned thread_count) {
+    const StatusFlagsKept kept;
+    const std::int32_t n = matrix.NodeCount();
+    StandardMeasures measures;
+
+    // Step 1: the components, the triangles and the figures of the links.
+    Components components = FindComponents(matrix);
+    measures.Component = std::move(components.Component);
+    measures.ComponentSize = std::move(components.ComponentSize);
+    measures.ComponentCount = components.ComponentCount;
+    measures.LargestComponentSize = components.LargestComponentSize;
+
+    TrianglesAndClustering triangles = CountTrianglesAndClustering(matrix);
+    measures.Triangles = std::move(triangles.Triangles);
+    measures.Clustering = std::move(triangles.Clustering);
+    measures.TriangleCount = triangles.TriangleCount;
+    measures.AverageClustering = triangles.AverageClustering;
+    measures.Transitivity = triangles.Transitivity;
+
+    measures.DegreeAssortativity = ComputeDegreeAssortativity(matrix);
+    measures.SimpleLinkCount = matrix.NeighbourEntryCount() / 2;
+    if (n > 1) {
+        measures.Density =
+            IntegerRatio(2 * measures.SimpleLinkCount, static_cast<std::int64_t>(n) * (n - 1));
+    }
+
+    // Step 2: the all-pairs search, and the measures made of its sums.
+    AllPairsStandardResults search = SearchAllPairsStandard(matrix, thread_count);
+    measures.Eccentricity = std::move(search.Eccentricities);
+    measures.HarmonicCloseness = std::move(search.HarmonicSums);
+    measures.ClosenessWf.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    std::int64_t distance_total = 0;
+    std::int64_t connected_ordered_pairs = 0;
+    for (std::int32_t v = 1; v <= n; ++v) {
+        const std::int64_t sum = search.DistanceSums[v];
+        const std::int32_t others = search.ReachedCounts[v] - 1;
+        distance_total += sum;
+        connected_ordered_pairs += others;
+        measures.Diameter = std::max(measures.Diameter, measures.Eccentricity[v]);
+        // (r - 1) / sum, then scaled by the share (r - 1) / (n - 1) of the other nodes reached:
+        // two quotients and a product, each rounded.
+        if (sum > 0 && n > 1) {
+            const double share_of_sum = static_cast<double>(others) / static_cast<double>(sum);
+            const double share_reached = static_cast<double>(others) / static_cast<double>(n - 1);
+            measures.ClosenessWf[v] = share_of_sum * share_reached;
         }
     }
-    int c = 0;
-    for (int s = 1; s <= n; ++s)
-        if (!m.Component[s]) {
-            ++c;
-            std::vector<int> st{s};
-            m.Component[s] = c;
-            std::vector<int> mem;
-            while (!st.empty()) {
-                int v = st.back();
-                st.pop_back();
-                mem.push_back(v);
-                for (int w : g.Neighbours(v))
-                    if (!m.Component[w]) {
-                        m.Component[w] = c;
-                        st.push_back(w);
-                    }
-            }
-            for (int v : mem) {
-                m.ComponentSize[v] = mem.size();
-            }
-            m.LargestComponentSize = std::max<int>(m.LargestComponentSize, mem.size());
-        }
-    m.ComponentCount = c;
-    for (int v = 1; v <= n; ++v) m.Diameter = std::max(m.Diameter, m.Eccentricity[v]);
-    if (pairs > 0) m.AverageShortestPathLength = (double)(total / pairs);
+    if (connected_ordered_pairs > 0) {
+        measures.AverageShortestPathLength = IntegerRatio(distance_total, connected_ordered_pairs);
+    }
+
+    // Each unordered pair {s, t} is met from both ends, so the sums of the dependencies are
+    // twice the betweenness: halved exactly, and the normalised value one quotient of them.
+    measures.BetweennessAllPaths = std::move(search.DependencySums);
     if (n > 2) {
-        m.BetweennessAllPathsNormalized.assign(n + 1, 0);
-        for (int v = 1; v <= n; ++v)
-            m.BetweennessAllPathsNormalized[v] =
-                m.BetweennessAllPaths[v] / ((n - 1.0) * (n - 2.0) / 2);
-    }
-    long long tri2 = 0, triples = 0;
-    double csum = 0;
-    for (int v = 1; v <= n; ++v) {
-        auto nb = g.Neighbours(v);
-        long long t = 0;
-        for (int a : nb)
-            for (int b : nb)
-                if (a < b && g.Entry(a, b)) ++t;
-        m.Triangles[v] = t;
-        long long k = nb.size();
-        m.SimpleLinkCount += k;
-        if (k >= 2) m.Clustering[v] = 2.0 * t / (k * (k - 1));
-        csum += m.Clustering[v];
-        tri2 += 2 * t;
-        triples += k * (k - 1);
-    }
-    m.SimpleLinkCount /= 2;
-    m.TriangleCount = tri2 / 6;
-    m.AverageClustering = n ? csum / n : 0;
-    m.Transitivity = tri2 ? (double)tri2 / triples : 0;
-    long double sxy = 0, sx = 0, sxx = 0, arcs = 0;
-    for (int u = 1; u <= n; ++u)
-        for (int v : g.Neighbours(u)) {
-            long double x = g.Neighbours(u).size(), y = g.Neighbours(v).size();
-            sxy += x * y;
-            sx += x;
-            sxx += x * x;
-            arcs += 1;
+        const auto twice_pairs = static_cast<double>(static_cast<std::int64_t>(n - 1) * (n - 2));
+        measures.BetweennessAllPathsNormalized.assign(static_cast<std::size_t>(n) + 1, 0.0);
+        for (std::int32_t v = 1; v <= n; ++v) {
+            measures.BetweennessAllPathsNormalized[v] =
+                measures.BetweennessAllPaths[v] / twice_pairs;
         }
-    if (arcs > 0) {
-        long double mean = sx / arcs;
-        long double var = sxx / arcs - mean * mean;
-        if (var > 0) m.DegreeAssortativity = (double)((sxy / arcs - mean * mean) / var);
     }
-    m.Density = n > 1 ? 2.0 * m.SimpleLinkCount / ((double)n * (n - 1)) : 0;
-    return m;
+    for (double& value : measures.BetweennessAllPaths) value *= 0.5;
+    return measures;
 }
+
 }  // namespace lumova

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -244,6 +245,257 @@ TEST(ReportProgram, StandardMeasuresComeBesideTheReportAndLeaveItAsItIs) {
     EXPECT_EQ(quiet.err.find("note:"), std::string::npos) << quiet.err;
     EXPECT_NE(quiet.err.find("analysis ended early"), std::string::npos) << quiet.err;
 }
+
+// ---- The degree table and the degree figure ----
+
+// The node table's degree column: node by node, the degrees the degree table summarises.
+std::vector<std::int64_t> NodeDegrees(const std::string& csv) {
+    std::vector<std::int64_t> degrees;
+    std::size_t start = csv.find("\r\n") + 2;
+    while (start < csv.size()) {
+        const std::size_t end = csv.find("\r\n", start);
+        const std::string row = csv.substr(start, end - start);
+        // The name holds no comma in these networks: the degree is the second cell.
+        const std::size_t first = row.find(',');
+        degrees.push_back(std::stoll(row.substr(first + 1, row.find(',', first + 1) - first - 1)));
+        start = end + 2;
+    }
+    return degrees;
+}
+
+TEST(ReportProgram, TheDegreeTableCountsTheNodeTablesDegrees) {
+    testing::TempDir dir;
+    for (const std::string& network : {testing::SourcePath("examples/karate.txt"),
+                                       testing::SourcePath("tests/data/yeast_protein.txt"),
+                                       testing::SourcePath("tests/data/minnesota_roads.txt")}) {
+        const std::string nodes = (dir.path() / "nodes.csv").string();
+        const Result result = RunProgram(
+            dir, network + " -o /dev/null --degree-table - --nodes " + std::string(nodes));
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::vector<std::int64_t> degrees = NodeDegrees(testing::ReadFileBytes(nodes));
+        const std::int64_t linked =
+            std::count_if(degrees.begin(), degrees.end(), [](std::int64_t d) { return d >= 1; });
+
+        const std::string& tsv = result.out;
+        ASSERT_EQ(tsv.rfind("degree\tcount\tccdf\n", 0), 0u) << tsv;
+        std::size_t start = tsv.find('\n') + 1;
+        std::int64_t previous_degree = 0;
+        std::int64_t counted = 0;
+        double previous_ccdf = 2.0;
+        while (start < tsv.size()) {
+            const std::size_t end = tsv.find('\n', start);
+            ASSERT_NE(end, std::string::npos) << "the last line has no LF";
+            const std::string line = tsv.substr(start, end - start);
+            const std::size_t tab = line.find('\t');
+            const std::size_t tab2 = line.find('\t', tab + 1);
+            const std::int64_t degree = std::stoll(line.substr(0, tab));
+            const std::int64_t count = std::stoll(line.substr(tab + 1, tab2 - tab - 1));
+            const double ccdf = std::stod(line.substr(tab2 + 1));
+            EXPECT_GT(degree, previous_degree) << line;
+            EXPECT_EQ(count, std::count(degrees.begin(), degrees.end(), degree)) << line;
+            const std::int64_t at_least = std::count_if(
+                degrees.begin(), degrees.end(), [&](std::int64_t d) { return d >= degree; });
+            EXPECT_EQ(ccdf, static_cast<double>(at_least) / static_cast<double>(linked)) << line;
+            if (counted == 0) {
+                EXPECT_EQ(line.substr(tab2 + 1), "1") << line;
+            }
+            EXPECT_LT(ccdf, previous_ccdf) << line;
+            previous_degree = degree;
+            previous_ccdf = ccdf;
+            counted += count;
+            start = end + 1;
+        }
+        EXPECT_EQ(counted, linked) << network;
+    }
+}
+
+// Degree classes are needed for the degree table, and the figure: a run that ends at the
+// connectance has neither, says so and exits 1, and an existing file of that name stays.
+TEST(ReportProgram, NoDegreeClassesNoDegreeTableNorFigure) {
+    testing::TempDir dir;
+    const std::string network = dir.Write("loop.txt", "a,a,x\n");
+    const std::string table = dir.Write("degrees.tsv", "old table");
+    const std::string figure = dir.Write("figure.svg", "old figure");
+    const std::string plain = RunProgram(dir, network).out;
+    const std::string with_figure = LUMOVA_FIGURE_BUILT ? " --plot " + figure : std::string();
+    const Result result = RunProgram(dir, network + " --degree-table " + table + with_figure);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, plain);
+    EXPECT_EQ(testing::ReadFileBytes(table), "old table");
+    EXPECT_EQ(testing::ReadFileBytes(figure), "old figure");
+    EXPECT_NE(result.err.find("lumova-report: no degree table: the analysis ended before the "
+                              "degree classes\n"),
+              std::string::npos)
+        << result.err;
+    if (LUMOVA_FIGURE_BUILT) {
+        EXPECT_NE(result.err.find("lumova-report: no figure:"), std::string::npos) << result.err;
+    }
+}
+
+TEST(ReportProgram, DegreeTableAndFigureUsage) {
+    testing::TempDir dir;
+    const std::string network = dir.Write("net.txt", "a,b,x\nb,c,x\n");
+    const std::string figure = (dir.path() / "figure").string();
+    struct Case {
+        std::string arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {network + " --degree-table", 2},
+        {network + " --degree-table - --degree-table -", 2},
+        {network + " --degree-table - --nodes -", 2},
+        {network + " --degree-table - -o -", 2},
+        {network + " --degree-table - --json -", 2},
+        {network + " --plot", 2},
+        {network + " --plot " + figure + ".jpg", 2},
+        {network + " --plot " + figure + ".svgz", 2},
+        {network + " --plot " + figure, 2},
+        {network + " --plot -", 2},
+        {network + " --plot " + figure + ".svg --plot " + figure + ".pdf", 2},
+    };
+    for (const Case& c : cases) {
+        const Result result = RunProgram(dir, c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments;
+        EXPECT_TRUE(result.out.empty()) << c.arguments;
+    }
+    // No figure file appears for a refused run.
+    for (const char* extension : {".jpg", ".svgz", "", ".svg", ".pdf"}) {
+        EXPECT_FALSE(std::filesystem::exists(figure + extension)) << extension;
+    }
+    const std::string help = RunProgram(dir, "--help").out;
+    EXPECT_NE(help.find("--plot FIGURE"), std::string::npos);
+    EXPECT_NE(help.find("--degree-table TABLE.tsv"), std::string::npos);
+}
+
+#if LUMOVA_FIGURE_BUILT
+
+TEST(ReportProgram, AnUnknownFigureExtensionIsSaid) {
+    testing::TempDir dir;
+    const Result result = RunProgram(dir, dir.Write("net.txt", "a,b,x\n") + " --plot figure.jpg");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--plot needs a file name ending in .svg, .pdf or .png"),
+              std::string::npos)
+        << result.err;
+}
+
+const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+// Each format by its extension, in either letter case, beside a report that is byte for byte
+// the report of a run without it.
+TEST(ReportProgram, TheFigureIsWrittenBesideAnUnchangedReport) {
+    testing::TempDir dir;
+    const std::string network = testing::SourcePath("examples/karate.txt");
+    const std::string plain = RunProgram(dir, network).out;
+    struct Case {
+        const char* name;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"figure.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "},
+        {"figure.pdf", "%PDF-"},
+        {"figure.png", kPngSignature},
+        {"FIGURE.SVG", "<?xml"},
+        {"Figure.Pdf", "%PDF-"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir.path() / c.name).string();
+        std::string arguments = network;
+        arguments.append(" --plot ").append(path);
+        const Result result = RunProgram(dir, arguments);
+        EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
+        EXPECT_TRUE(result.err.empty()) << result.err;
+        EXPECT_EQ(result.out, plain) << c.name;
+        EXPECT_EQ(testing::ReadFileBytes(path).rfind(c.start, 0), 0u) << c.name;
+    }
+}
+
+// The figure after a report that ended early, at the binomial fit: the degree classes are there.
+TEST(ReportProgram, TheFigureOfARunThatEndedEarly) {
+    testing::TempDir dir;
+    const std::string figure = (dir.path() / "figure.png").string();
+    const Result result = RunProgram(
+        dir, dir.Write("net.txt", "a,b,x\nb,c,x\nc,d,x\nd,a,x\na,c,x\n") + " --plot " + figure);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("analysis ended early"), std::string::npos) << result.err;
+    EXPECT_EQ(testing::ReadFileBytes(figure).substr(0, 8), kPngSignature);
+}
+
+// The same bytes, pixel for pixel, under a locale whose decimal symbol is a comma.
+TEST(ReportProgram, TheFigureIsTheSameUnderACommaLocale) {
+    testing::TempDir dir;
+    const std::string locale = (dir.path() / "de_DE.UTF-8").string();
+    // localedef warns with status 1 yet writes the locale; only a missing result counts.
+    (void)std::system(("localedef -i de_DE -f UTF-8 " + locale + " >/dev/null 2>&1").c_str());
+    if (!std::filesystem::exists(locale)) GTEST_SKIP() << "localedef or de_DE is missing";
+    const std::string network = testing::SourcePath("examples/karate.txt");
+    const std::string comma = "LOCPATH=" + dir.path().string() + " LC_ALL=de_DE.UTF-8 ";
+    ASSERT_NE(RunProgram(dir, network, "/dev/null", comma)
+                  .out.find("Connectance of network: 0,13903743315508\r\n"),
+              std::string::npos)
+        << "the locale does not give the report a comma";
+    for (const char* name : {"figure.svg", "figure.pdf", "figure.png"}) {
+        const std::string here = (dir.path() / ("c-" + std::string(name))).string();
+        const std::string there = (dir.path() / ("de-" + std::string(name))).string();
+        const std::string arguments = network + " -o /dev/null --plot ";
+        ASSERT_EQ(RunProgram(dir, arguments + here, "/dev/null", "LC_ALL=C ").status, 0);
+        ASSERT_EQ(RunProgram(dir, arguments + there, "/dev/null", comma).status, 0);
+        const std::string bytes = testing::ReadFileBytes(here);
+        EXPECT_GT(bytes.size(), 1000u) << name;
+        EXPECT_TRUE(bytes == testing::ReadFileBytes(there)) << name;
+    }
+}
+
+// cairo and pango, and the libraries below them, are the module's, loaded for --plot alone: the
+// program itself needs none of them, and runs without the module.
+TEST(ReportProgram, OnlyAFigureLoadsCairoAndPango) {
+    testing::TempDir dir;
+    const std::filesystem::path program = LUMOVA_REPORT_PROGRAM;
+    const std::string module = (program.parent_path() / "lumova-figure.so").string();
+    const auto needed = [&](const std::string& file) {
+        const std::string listing = (dir.path() / "needed").string();
+        EXPECT_EQ(std::system(("readelf -d " + file + " > " + listing).c_str()), 0) << file;
+        return testing::ReadFileBytes(listing);
+    };
+    const std::string of_program = needed(program.string());
+    const std::string of_module = needed(module);
+    for (const char* library : {"libcairo", "libpango"}) {
+        EXPECT_EQ(of_program.find(library), std::string::npos) << library << "\n" << of_program;
+        EXPECT_NE(of_module.find(library), std::string::npos) << library << "\n" << of_module;
+    }
+
+    // The program copied alone: reports as ever, and says why it draws no figure.
+    const std::string alone = (dir.path() / "lumova-report").string();
+    std::filesystem::copy_file(program, alone);
+    const std::string network = dir.Write("net.txt", "a,b,x\nb,c,x\n");
+    const std::string figure = (dir.path() / "figure.svg").string();
+    const auto run_alone = [&](const std::string& arguments) {
+        const std::string err = (dir.path() / "stderr").string();
+        const int raw = std::system((alone + " " + arguments + " >/dev/null 2>" + err).c_str());
+        return std::pair{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(err)};
+    };
+    EXPECT_EQ(run_alone(network).first, 0);
+    const auto [status, err] = run_alone(network + " --plot " + figure);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.rfind("lumova-report: cannot draw the figure: ", 0), 0u) << err;
+    EXPECT_NE(err.find("lumova-figure.so"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(figure));
+}
+
+#else
+
+TEST(ReportProgram, WithoutCairoAndPangoAFigureIsRefused) {
+    testing::TempDir dir;
+    const std::string figure = (dir.path() / "figure.svg").string();
+    const Result result = RunProgram(dir, dir.Write("net.txt", "a,b,x\n") + " --plot " + figure);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--plot is not available: this lumova-report was built without "
+                              "cairo and pango"),
+              std::string::npos)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(figure));
+}
+
+#endif
 
 TEST(ReportProgram, TheTailTestComesBesideTheReportAndLeavesItAsItIs) {
     testing::TempDir dir;

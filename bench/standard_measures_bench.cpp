@@ -1,0 +1,184 @@
+// The standard measures (ComputeStandardMeasures) on seeded Erdos-Renyi and Barabasi-Albert
+// networks: 10,000 nodes and 50,000 links on one worker and on every CPU the process may use,
+// and the one-source-at-a-time Brandes of the literal reference beside them on one worker; the
+// triangles alone at 100,000 nodes and 1,000,000 links. Pass --large to add all the measures
+// at 100,000 nodes and 1,000,000 links, on every CPU and on one worker (minutes).
+// Each benchmark checks what it computed: the betweenness against the literal reference where
+// both run, and everywhere the identity that the betweenness of all nodes adds up to the sum
+// over connected pairs of their distance less one. The peak resident memory of the process so
+// far is reported as peak_MB.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "bench/bench_networks.hpp"
+#include "centrality/worker_threads.hpp"
+#include "standard/standard_measures.hpp"
+#include "standard/triangles_and_clustering.hpp"
+#include "tests/support/literal_standard_measures.hpp"
+
+namespace {
+
+using lumova::AdjacencyMatrix;
+using lumova::bench::LinkPairs;
+
+enum Shape : int { kRandom = 0, kPreferential = 1 };
+
+// Networks are built once per (shape, nodes, links a node) and kept for the run.
+const AdjacencyMatrix& Network(int shape, std::int32_t nodes, std::int32_t links_per_node) {
+    static std::map<std::tuple<int, std::int32_t, std::int32_t>, AdjacencyMatrix> cache;
+    auto [at, fresh] = cache.try_emplace({shape, nodes, links_per_node});
+    if (fresh) {
+        const LinkPairs pairs =
+            shape == kRandom
+                ? lumova::bench::RandomLinks(nodes, std::int64_t{links_per_node} * nodes, 1)
+                : lumova::bench::PreferentialAttachmentLinks(nodes, links_per_node, 1);
+        at->second = lumova::AdjacencyFromPairs(nodes, pairs);
+    }
+    return at->second;
+}
+
+void Label(benchmark::State& state, int shape, unsigned threads) {
+    state.SetLabel(std::string(shape == kRandom ? "ER" : "BA") + ", " + std::to_string(threads) +
+                   (threads == 1 ? " thread" : " threads"));
+}
+
+void ReportPeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+bool Close(double a, double b, double relative) {
+    return std::fabs(a - b) <= relative * std::max(std::fabs(a), std::fabs(b));
+}
+
+// Every shortest s-t path of length d has d - 1 inner nodes, and the shares sigma_st(v) /
+// sigma_st of one pair add up to 1 at each distance from s: the betweenness of all nodes sums
+// to the sum over connected pairs of d(s, t) - 1.
+bool BetweennessAddsUp(const lumova::StandardMeasures& measures) {
+    long double total = 0.0L;
+    for (const double b : measures.BetweennessAllPaths) total += b;
+    long double ordered_pairs = 0.0L;
+    for (std::size_t v = 1; v < measures.ComponentSize.size(); ++v) {
+        ordered_pairs += measures.ComponentSize[v] - 1;
+    }
+    if (!measures.AverageShortestPathLength) return total == 0.0L;
+    const long double expected =
+        (static_cast<long double>(*measures.AverageShortestPathLength) - 1.0L) * ordered_pairs /
+        2.0L;
+    return std::fabs(total - expected) <= 1e-9L * expected;
+}
+
+// Arguments: shape, nodes, links a node, threads (0 = every CPU the process may use).
+void BM_StandardMeasures(benchmark::State& state) {
+    const int shape = static_cast<int>(state.range(0));
+    const auto nodes = static_cast<std::int32_t>(state.range(1));
+    const auto links_per_node = static_cast<std::int32_t>(state.range(2));
+    const auto threads = static_cast<unsigned>(state.range(3));
+    const AdjacencyMatrix& matrix = Network(shape, nodes, links_per_node);
+    Label(state, shape, threads == 0 ? lumova::DefaultThreadCount() : threads);
+
+    lumova::StandardMeasures measures;
+    for (auto _ : state) {
+        measures = lumova::ComputeStandardMeasures(matrix, threads);
+        benchmark::DoNotOptimize(measures.BetweennessAllPaths.data());
+    }
+    if (!BetweennessAddsUp(measures)) {
+        state.SkipWithError("the betweenness does not add up to the distances");
+    }
+    ReportPeakMemory(state);
+}
+
+void BM_LiteralBrandes(benchmark::State& state) {
+    const int shape = static_cast<int>(state.range(0));
+    const auto nodes = static_cast<std::int32_t>(state.range(1));
+    const AdjacencyMatrix& matrix = Network(shape, nodes, 5);
+    Label(state, shape, 1);
+    std::vector<double> sums;
+    for (auto _ : state) {
+        sums = lumova::testing::LiteralBrandesDependencySums(matrix);
+        benchmark::DoNotOptimize(sums.data());
+    }
+    const lumova::StandardMeasures measures = lumova::ComputeStandardMeasures(matrix, 0);
+    for (std::int32_t v = 1; v <= nodes; ++v) {
+        if (!Close(sums[v] / 2, measures.BetweennessAllPaths[v], 1e-12)) {
+            state.SkipWithError("the measures and the literal Brandes disagree");
+            break;
+        }
+    }
+}
+
+void BM_Triangles(benchmark::State& state) {
+    const int shape = static_cast<int>(state.range(0));
+    const auto nodes = static_cast<std::int32_t>(state.range(1));
+    const auto links_per_node = static_cast<std::int32_t>(state.range(2));
+    const AdjacencyMatrix& matrix = Network(shape, nodes, links_per_node);
+    Label(state, shape, 1);
+    lumova::TrianglesAndClustering triangles;
+    for (auto _ : state) {
+        triangles = lumova::CountTrianglesAndClustering(matrix);
+        benchmark::DoNotOptimize(triangles.Triangles.data());
+    }
+    std::int64_t corners = 0;
+    for (const std::int64_t t : triangles.Triangles) corners += t;
+    if (corners != 3 * triangles.TriangleCount) {
+        state.SkipWithError("the corners are not three a triangle");
+    }
+    state.counters["triangles"] = static_cast<double>(triangles.TriangleCount);
+}
+
+void RegisterAll(bool large) {
+    for (const int shape : {kRandom, kPreferential}) {
+        for (const std::int64_t threads : {1, 0}) {
+            benchmark::RegisterBenchmark("BM_StandardMeasures", BM_StandardMeasures)
+                ->Args({shape, 10000, 5, threads})
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+        benchmark::RegisterBenchmark("BM_LiteralBrandes", BM_LiteralBrandes)
+            ->Args({shape, 10000})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_Triangles", BM_Triangles)
+            ->Args({shape, 100000, 10})
+            ->Unit(benchmark::kMillisecond);
+    }
+    if (large) {
+        for (const int shape : {kRandom, kPreferential}) {
+            for (const std::int64_t threads : {0, 1}) {
+                benchmark::RegisterBenchmark("BM_StandardMeasures", BM_StandardMeasures)
+                    ->Args({shape, 100000, 10, threads})
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(1);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool large = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--large") == 0) {
+            large = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegisterAll(large);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

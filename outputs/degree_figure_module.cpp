@@ -1,0 +1,36 @@
+#include "outputs/degree_figure_module.hpp"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace lumova {
+
+DegreeFigureModule LoadDegreeFigureModule(const std::string& path) {
+    DegreeFigureModule module;
+    // Every symbol is resolved now, so that a module missing one fails here and not mid-draw.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        module.error = why != nullptr ? why : "cannot load " + path;
+        return module;
+    }
+    void* entry = dlsym(handle, kDegreeFigureEntryName);
+    if (entry == nullptr) {
+        module.error = path + " has no " + kDegreeFigureEntryName;
+        dlclose(handle);
+        return module;
+    }
+    module.draw = reinterpret_cast<DegreeFigureEntry>(entry);
+    return module;
+}
+
+std::string DegreeFigureModuleBesideProgram() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return kDegreeFigureModuleName;
+    return (program.parent_path() / kDegreeFigureModuleName).string();
+}
+
+}  // namespace lumova

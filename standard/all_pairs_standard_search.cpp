@@ -1,0 +1,111 @@
+#include "standard/all_pairs_standard_search.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <numeric>
+#include <utility>
+
+#include "centrality/source_batch_search.hpp"
+#include "centrality/worker_threads.hpp"
+#include "standard/batch_ordered_sum.hpp"
+#include "standard/standard_batch_search.hpp"
+
+namespace lumova {
+namespace {
+
+// The nodes numbered afresh in the order of their neighbour counts, ties in number order. A
+// batch's passes run over one level's nodes in number order, each over all its neighbours; with
+// neighbours of like numbers alike in count, the processor foresees where each run of
+// neighbours ends, which on the benchmark networks took a fifth off the time.
+struct Renumbering {
+    std::vector<std::int32_t> node_of;    // by new number
+    std::vector<std::int32_t> number_of;  // by node
+    AdjacencyMatrix matrix;               // the network in the new numbers
+};
+
+Renumbering ByNeighbourCount(const AdjacencyMatrix& matrix) {
+    const std::int32_t n = matrix.NodeCount();
+    Renumbering renumbering;
+    renumbering.node_of.resize(static_cast<std::size_t>(n) + 1);
+    std::iota(renumbering.node_of.begin(), renumbering.node_of.end(), 0);
+    std::stable_sort(renumbering.node_of.begin() + 1, renumbering.node_of.end(),
+                     [&](std::int32_t a, std::int32_t b) {
+                         return matrix.Neighbours(a).size() < matrix.Neighbours(b).size();
+                     });
+    renumbering.number_of.resize(static_cast<std::size_t>(n) + 1);
+    for (std::int32_t k = 0; k <= n; ++k) renumbering.number_of[renumbering.node_of[k]] = k;
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    pairs.reserve(static_cast<std::size_t>(matrix.NeighbourEntryCount() / 2));
+    for (std::int32_t v = 1; v <= n; ++v) {
+        for (const std::int32_t w : matrix.Neighbours(v)) {
+            if (w > v) pairs.emplace_back(renumbering.number_of[v], renumbering.number_of[w]);
+        }
+    }
+    renumbering.matrix = AdjacencyFromPairs(n, pairs);
+    return renumbering;
+}
+
+}  // namespace
+
+AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
+                                               unsigned thread_count) {
+    const std::int32_t n = original.NodeCount();
+    const std::size_t length = static_cast<std::size_t>(n) + 1;
+    const Renumbering renumbering = ByNeighbourCount(original);
+    const AdjacencyMatrix& matrix = renumbering.matrix;
+    AllPairsStandardResults renumbered;
+    renumbered.DistanceSums.assign(length, 0);
+    renumbered.ReachedCounts.assign(length, 0);
+    renumbered.Eccentricities.assign(length, 0);
+    renumbered.HarmonicSums.assign(length, 0.0);
+    const SourceFigures figures{renumbered.DistanceSums, renumbered.ReachedCounts,
+                                renumbered.Eccentricities, renumbered.HarmonicSums};
+
+    // Batches of 64 consecutive sources, handed out one at a time in increasing order. A batch
+    // writes its own sources' figures; its dependencies go into a vector of their own, added
+    // to the sum in batch order. Two batches a worker in the window keep a worker that
+    // finished early busy while a slower one finishes the batch that is due.
+    const std::int32_t batch_count = (n + kSourcesPerBatch - 1) / kSourcesPerBatch;
+    const unsigned requested = thread_count == 0 ? DefaultThreadCount() : thread_count;
+    const unsigned workers =
+        std::max(1u, std::min(requested, static_cast<unsigned>(std::max(batch_count, 1))));
+    BatchOrderedSum dependency_sum(length, static_cast<std::int32_t>(2 * workers));
+    std::atomic<std::int32_t> next_batch{0};
+
+    RunWorkers(workers, [&](unsigned) {
+        try {
+            StandardBatchSearch search(matrix);
+            for (std::int32_t batch = next_batch++; batch < batch_count; batch = next_batch++) {
+                if (!dependency_sum.WaitForTurn(batch)) return;
+                std::vector<double> dependencies = dependency_sum.TakeVector();
+                const std::int32_t first = 1 + batch * kSourcesPerBatch;
+                search.Run(first, std::min(kSourcesPerBatch, n - first + 1), figures, dependencies);
+                dependency_sum.Finish(batch, std::move(dependencies));
+            }
+        } catch (...) {
+            next_batch = batch_count;
+            dependency_sum.Stop();
+            throw;
+        }
+    });
+    renumbered.DependencySums = dependency_sum.TakeSum();
+
+    // Back to the nodes' own numbers.
+    AllPairsStandardResults results;
+    results.DistanceSums.assign(length, 0);
+    results.ReachedCounts.assign(length, 0);
+    results.Eccentricities.assign(length, 0);
+    results.HarmonicSums.assign(length, 0.0);
+    results.DependencySums.assign(length, 0.0);
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const std::int32_t v = renumbering.node_of[k];
+        results.DistanceSums[v] = renumbered.DistanceSums[k];
+        results.ReachedCounts[v] = renumbered.ReachedCounts[k];
+        results.Eccentricities[v] = renumbered.Eccentricities[k];
+        results.HarmonicSums[v] = renumbered.HarmonicSums[k];
+        results.DependencySums[v] = renumbered.DependencySums[k];
+    }
+    return results;
+}
+
+}  // namespace lumova

@@ -1,0 +1,33 @@
+#pragma once
+// The all-pairs search behind the standard measures of distance and betweenness: breadth-first
+// from every source, 64 sources a batch (StandardBatchSearch), the batches shared out among
+// worker threads. For each node v as a source it yields its distance sum, reached count,
+// eccentricity and harmonic sum; and for each node v the sum over all sources s != v of
+// Brandes' dependency delta_s(v), the batches' shares added in batch order (BatchOrderedSum),
+// so that every value is the same for any number of workers. Reads the AdjacencyMatrix only.
+// Memory: 1 KiB a node for each worker, and a vector of the nodes for each batch waiting its
+// turn. Time: O(N x links / 64) bit operations and O(N x links) lane additions, shared out.
+
+#include <cstdint>
+#include <vector>
+
+#include "network/adjacency_matrix.hpp"
+
+namespace lumova {
+
+struct AllPairsStandardResults {
+    // 1-based per node, entry 0 unused.
+    std::vector<std::int64_t> DistanceSums;   // the sum of d(v, u) over the nodes v reaches
+    std::vector<std::int32_t> ReachedCounts;  // the nodes v reaches, v included
+    std::vector<std::int32_t> Eccentricities;
+    std::vector<double> HarmonicSums;  // the sum of 1 / d(v, u) over them, u != v
+    // The sum over sources s != v of delta_s(v): every ordered pair (s, t), so twice the sum
+    // over unordered pairs.
+    std::vector<double> DependencySums;
+};
+
+// On `thread_count` workers (0: DefaultThreadCount()).
+AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& matrix,
+                                               unsigned thread_count);
+
+}  // namespace lumova

@@ -1,0 +1,23 @@
+#pragma once
+// The connected components of the simple graph: each node's component, numbered 1, 2, ... in
+// the order of their lowest-numbered node, and each component's size. A node linked to no
+// other (a self-link does not count) is a component of its own. Reads the AdjacencyMatrix only;
+// integer work, O(N + links).
+
+#include <cstdint>
+#include <vector>
+
+#include "network/adjacency_matrix.hpp"
+
+namespace lumova {
+
+struct Components {
+    std::vector<std::int32_t> Component;      // 1-based per node, entry 0 unused (0)
+    std::vector<std::int32_t> ComponentSize;  // per node: the size of its component
+    std::int32_t ComponentCount = 0;
+    std::int32_t LargestComponentSize = 0;
+};
+
+Components FindComponents(const AdjacencyMatrix& matrix);
+
+}  // namespace lumova

@@ -1,0 +1,635 @@
+#include "standard/standard_measures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <numeric>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/literal_standard_measures.hpp"
+
+namespace lumova {
+namespace {
+
+using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+// ---------------------------------------------------------------------------------------------
+// Small networks worked by hand.
+
+struct DrawnCase {
+    const char* name;
+    std::int32_t node_count;
+    Pairs pairs;
+    // 1-based, entry 0 = 0.
+    std::vector<std::int32_t> component;
+    std::vector<std::int32_t> component_size;
+    std::vector<std::int32_t> eccentricity;
+    std::vector<double> harmonic;
+    std::vector<double> closeness_wf;
+    std::vector<double> betweenness;
+    std::vector<double> normalized;
+    std::vector<std::int64_t> triangles;
+    std::vector<double> clustering;
+    std::int32_t component_count;
+    std::int32_t diameter;
+    std::optional<double> average_path_length;
+    double average_clustering;
+    double transitivity;
+    std::optional<double> assortativity;
+    double density;
+};
+
+void PrintTo(const DrawnCase& c, std::ostream* out) { *out << c.name; }
+
+void ExpectDoubles(const std::vector<double>& actual, const std::vector<double>& expected,
+                   const char* what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t v = 0; v < expected.size(); ++v) {
+        EXPECT_DOUBLE_EQ(actual[v], expected[v]) << what << " of node " << v;
+    }
+}
+
+class DrawnNetworks : public ::testing::TestWithParam<DrawnCase> {};
+
+TEST_P(DrawnNetworks, EveryMeasure) {
+    const DrawnCase& c = GetParam();
+    const StandardMeasures m =
+        ComputeStandardMeasures(AdjacencyFromPairs(c.node_count, c.pairs), 1);
+    EXPECT_EQ(m.Component, c.component);
+    EXPECT_EQ(m.ComponentSize, c.component_size);
+    EXPECT_EQ(m.Eccentricity, c.eccentricity);
+    EXPECT_EQ(m.Triangles, c.triangles);
+    ExpectDoubles(m.HarmonicCloseness, c.harmonic, "harmonic closeness");
+    ExpectDoubles(m.ClosenessWf, c.closeness_wf, "closeness");
+    ExpectDoubles(m.BetweennessAllPaths, c.betweenness, "betweenness");
+    ExpectDoubles(m.BetweennessAllPathsNormalized, c.normalized, "normalised betweenness");
+    ExpectDoubles(m.Clustering, c.clustering, "clustering");
+    EXPECT_EQ(m.ComponentCount, c.component_count);
+    EXPECT_EQ(m.LargestComponentSize,
+              *std::max_element(c.component_size.begin(), c.component_size.end()));
+    EXPECT_EQ(m.Diameter, c.diameter);
+    ASSERT_EQ(m.AverageShortestPathLength.has_value(), c.average_path_length.has_value());
+    if (c.average_path_length) {
+        EXPECT_DOUBLE_EQ(*m.AverageShortestPathLength, *c.average_path_length);
+    }
+    EXPECT_DOUBLE_EQ(m.AverageClustering, c.average_clustering);
+    EXPECT_DOUBLE_EQ(m.Transitivity, c.transitivity);
+    ASSERT_EQ(m.DegreeAssortativity.has_value(), c.assortativity.has_value());
+    if (c.assortativity) {
+        EXPECT_DOUBLE_EQ(*m.DegreeAssortativity, *c.assortativity);
+    }
+    EXPECT_DOUBLE_EQ(m.Density, c.density);
+    const std::int64_t corners =
+        std::accumulate(c.triangles.begin(), c.triangles.end(), std::int64_t{0});
+    EXPECT_EQ(m.TriangleCount, corners / 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardMeasures, DrawnNetworks,
+    ::testing::Values(
+        // 1 - 2 - 3 - 4
+        DrawnCase{.name = "PathOfFour",
+                  .node_count = 4,
+                  .pairs = {{1, 2}, {2, 3}, {3, 4}},
+                  .component = {0, 1, 1, 1, 1},
+                  .component_size = {0, 4, 4, 4, 4},
+                  .eccentricity = {0, 3, 2, 2, 3},
+                  .harmonic = {0, 11.0 / 6, 2.5, 2.5, 11.0 / 6},
+                  .closeness_wf = {0, 0.5, 0.75, 0.75, 0.5},
+                  .betweenness = {0, 0, 2, 2, 0},
+                  .normalized = {0, 0, 2.0 / 3, 2.0 / 3, 0},
+                  .triangles = {0, 0, 0, 0, 0},
+                  .clustering = {0, 0, 0, 0, 0},
+                  .component_count = 1,
+                  .diameter = 3,
+                  .average_path_length = 20.0 / 12,
+                  .average_clustering = 0,
+                  .transitivity = 0,
+                  // Degrees at the link ends: sum x = 10, sum x^2 = 18, sum xy = 16 over 6.
+                  .assortativity = -0.5,
+                  .density = 0.5},
+        //      2
+        //      |
+        //  3 - 1 - 4     every pair of leaves through 1
+        //      |
+        //      5
+        DrawnCase{.name = "Star",
+                  .node_count = 5,
+                  .pairs = {{1, 2}, {1, 3}, {1, 4}, {1, 5}},
+                  .component = {0, 1, 1, 1, 1, 1},
+                  .component_size = {0, 5, 5, 5, 5, 5},
+                  .eccentricity = {0, 1, 2, 2, 2, 2},
+                  .harmonic = {0, 4, 2.5, 2.5, 2.5, 2.5},
+                  .closeness_wf = {0, 1, 4.0 / 7, 4.0 / 7, 4.0 / 7, 4.0 / 7},
+                  .betweenness = {0, 6, 0, 0, 0, 0},
+                  .normalized = {0, 1, 0, 0, 0, 0},
+                  .triangles = {0, 0, 0, 0, 0, 0},
+                  .clustering = {0, 0, 0, 0, 0, 0},
+                  .component_count = 1,
+                  .diameter = 2,
+                  .average_path_length = 32.0 / 20,
+                  .average_clustering = 0,
+                  .transitivity = 0,
+                  .assortativity = -1,
+                  .density = 0.4},
+        //  1
+        //  |  \_
+        //  2 - 3 - 4
+        DrawnCase{.name = "TriangleWithTail",
+                  .node_count = 4,
+                  .pairs = {{1, 2}, {2, 3}, {3, 1}, {3, 4}},
+                  .component = {0, 1, 1, 1, 1},
+                  .component_size = {0, 4, 4, 4, 4},
+                  .eccentricity = {0, 2, 2, 1, 2},
+                  .harmonic = {0, 2.5, 2.5, 3, 2},
+                  .closeness_wf = {0, 0.75, 0.75, 1, 0.6},
+                  .betweenness = {0, 0, 0, 2, 0},
+                  .normalized = {0, 0, 0, 2.0 / 3, 0},
+                  .triangles = {0, 1, 1, 1, 0},
+                  .clustering = {0, 1, 1, 1.0 / 3, 0},
+                  .component_count = 1,
+                  .diameter = 2,
+                  .average_path_length = 16.0 / 12,
+                  .average_clustering = 7.0 / 12,
+                  .transitivity = 0.6,  // 6 closed of 10 ordered triples
+                  // sum x = 18, sum x^2 = 44, sum xy = 38 over 8: (304 - 324) / (352 - 324).
+                  .assortativity = -5.0 / 7,
+                  .density = 2.0 / 3},
+        //  1 - 3 - 5   2 - 4   6 (a self-link only)
+        // The link 1 - 3 is given twice; components are numbered by their lowest node.
+        DrawnCase{.name = "ThreeComponents",
+                  .node_count = 6,
+                  .pairs = {{1, 3}, {3, 5}, {2, 4}, {3, 1}, {6, 6}},
+                  .component = {0, 1, 2, 1, 2, 1, 3},
+                  .component_size = {0, 3, 2, 3, 2, 3, 1},
+                  .eccentricity = {0, 2, 1, 1, 1, 2, 0},
+                  .harmonic = {0, 1.5, 1, 2, 1, 1.5, 0},
+                  .closeness_wf = {0, 4.0 / 15, 0.2, 0.4, 0.2, 4.0 / 15, 0},
+                  .betweenness = {0, 0, 0, 1, 0, 0, 0},
+                  .normalized = {0, 0, 0, 0.1, 0, 0, 0},
+                  .triangles = {0, 0, 0, 0, 0, 0, 0},
+                  .clustering = {0, 0, 0, 0, 0, 0, 0},
+                  .component_count = 3,
+                  .diameter = 2,
+                  .average_path_length = 10.0 / 8,
+                  .average_clustering = 0,
+                  .transitivity = 0,
+                  .assortativity = -0.5,
+                  .density = 0.2},
+        //  1   2        K(2, 3): each pair of 3, 4, 5 has two paths, one through each of 1
+        //  |\ /|\       and 2; the pair 1, 2 has three, one through each of 3, 4 and 5.
+        //  3 4 5  (every one of 1, 2 linked to every one of 3, 4, 5)
+        DrawnCase{.name = "CompleteBipartiteTwoThree",
+                  .node_count = 5,
+                  .pairs = {{1, 3}, {1, 4}, {1, 5}, {2, 3}, {2, 4}, {2, 5}},
+                  .component = {0, 1, 1, 1, 1, 1},
+                  .component_size = {0, 5, 5, 5, 5, 5},
+                  .eccentricity = {0, 2, 2, 2, 2, 2},
+                  .harmonic = {0, 3.5, 3.5, 3, 3, 3},
+                  .closeness_wf = {0, 0.8, 0.8, 2.0 / 3, 2.0 / 3, 2.0 / 3},
+                  .betweenness = {0, 1.5, 1.5, 1.0 / 3, 1.0 / 3, 1.0 / 3},
+                  .normalized = {0, 0.25, 0.25, 1.0 / 18, 1.0 / 18, 1.0 / 18},
+                  .triangles = {0, 0, 0, 0, 0, 0},
+                  .clustering = {0, 0, 0, 0, 0, 0},
+                  .component_count = 1,
+                  .diameter = 2,
+                  .average_path_length = 28.0 / 20,
+                  .average_clustering = 0,
+                  .transitivity = 0,
+                  .assortativity = -1,
+                  .density = 0.6},
+        // 1 - 2 - 3 - 1: every node of one degree, so the correlation is 0/0.
+        DrawnCase{.name = "Triangle",
+                  .node_count = 3,
+                  .pairs = {{1, 2}, {2, 3}, {1, 3}},
+                  .component = {0, 1, 1, 1},
+                  .component_size = {0, 3, 3, 3},
+                  .eccentricity = {0, 1, 1, 1},
+                  .harmonic = {0, 2, 2, 2},
+                  .closeness_wf = {0, 1, 1, 1},
+                  .betweenness = {0, 0, 0, 0},
+                  .normalized = {0, 0, 0, 0},
+                  .triangles = {0, 1, 1, 1},
+                  .clustering = {0, 1, 1, 1},
+                  .component_count = 1,
+                  .diameter = 1,
+                  .average_path_length = 1,
+                  .average_clustering = 1,
+                  .transitivity = 1,
+                  .assortativity = std::nullopt,
+                  .density = 1},
+        // Two nodes and one link: no pair has an inner node, and no normalised value.
+        DrawnCase{.name = "OneLink",
+                  .node_count = 2,
+                  .pairs = {{1, 2}},
+                  .component = {0, 1, 1},
+                  .component_size = {0, 2, 2},
+                  .eccentricity = {0, 1, 1},
+                  .harmonic = {0, 1, 1},
+                  .closeness_wf = {0, 1, 1},
+                  .betweenness = {0, 0, 0},
+                  .normalized = {},
+                  .triangles = {0, 0, 0},
+                  .clustering = {0, 0, 0},
+                  .component_count = 1,
+                  .diameter = 1,
+                  .average_path_length = 1,
+                  .average_clustering = 0,
+                  .transitivity = 0,
+                  .assortativity = std::nullopt,
+                  .density = 1},
+        // One node with a self-link: nothing reached, no pair, no link of the simple graph.
+        DrawnCase{.name = "NodeAlone",
+                  .node_count = 1,
+                  .pairs = {{1, 1}},
+                  .component = {0, 1},
+                  .component_size = {0, 1},
+                  .eccentricity = {0, 0},
+                  .harmonic = {0, 0},
+                  .closeness_wf = {0, 0},
+                  .betweenness = {0, 0},
+                  .normalized = {},
+                  .triangles = {0, 0},
+                  .clustering = {0, 0},
+                  .component_count = 1,
+                  .diameter = 0,
+                  .average_path_length = std::nullopt,
+                  .average_clustering = 0,
+                  .transitivity = 0,
+                  .assortativity = std::nullopt,
+                  .density = 0}),
+    [](const ::testing::TestParamInfo<DrawnCase>& info) { return info.param.name; });
+
+TEST(StandardMeasures, NoNodes) {
+    const StandardMeasures m = ComputeStandardMeasures(AdjacencyFromPairs(0, {}), 1);
+    EXPECT_EQ(m.Component, std::vector<std::int32_t>{0});
+    EXPECT_EQ(m.BetweennessAllPaths, std::vector<double>{0.0});
+    EXPECT_TRUE(m.BetweennessAllPathsNormalized.empty());
+    EXPECT_EQ(m.ComponentCount, 0);
+    EXPECT_EQ(m.LargestComponentSize, 0);
+    EXPECT_FALSE(m.AverageShortestPathLength.has_value());
+    EXPECT_FALSE(m.DegreeAssortativity.has_value());
+    EXPECT_EQ(m.AverageClustering, 0.0);
+    EXPECT_EQ(m.Density, 0.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Against the literal measures, on seeded networks.
+
+using Random = std::mt19937_64;
+
+std::int32_t Uniform(Random& random, std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+}
+
+bool Chance(Random& random, double p) { return std::bernoulli_distribution(p)(random); }
+
+struct Network {
+    std::int32_t node_count = 0;
+    Pairs pairs;
+};
+
+// Pieces on nodes first .. first + size - 1; each returns the nodes it used.
+std::int32_t AddPath(std::int32_t first, std::int32_t size, Pairs& pairs) {
+    for (std::int32_t a = 0; a + 1 < size; ++a) pairs.emplace_back(first + a, first + a + 1);
+    return size;
+}
+
+std::int32_t AddStar(std::int32_t first, std::int32_t size, Pairs& pairs) {
+    for (std::int32_t a = 1; a < size; ++a) pairs.emplace_back(first, first + a);
+    return size;
+}
+
+std::int32_t AddComplete(std::int32_t first, std::int32_t size, Pairs& pairs) {
+    for (std::int32_t a = 0; a < size; ++a) {
+        for (std::int32_t b = a + 1; b < size; ++b) pairs.emplace_back(first + a, first + b);
+    }
+    return size;
+}
+
+std::int32_t AddGrid(std::int32_t first, std::int32_t rows, std::int32_t columns, Pairs& pairs) {
+    for (std::int32_t r = 0; r < rows; ++r) {
+        for (std::int32_t c = 0; c < columns; ++c) {
+            const std::int32_t v = first + r * columns + c;
+            if (c + 1 < columns) pairs.emplace_back(v, v + 1);
+            if (r + 1 < rows) pairs.emplace_back(v, v + columns);
+        }
+    }
+    return rows * columns;
+}
+
+std::int32_t AddCompleteBipartite(std::int32_t first, std::int32_t left, std::int32_t right,
+                                  Pairs& pairs) {
+    for (std::int32_t a = 0; a < left; ++a) {
+        for (std::int32_t b = 0; b < right; ++b) pairs.emplace_back(first + a, first + left + b);
+    }
+    return left + right;
+}
+
+std::int32_t AddRandom(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
+    const double p = std::vector<double>{0.05, 0.12, 0.25, 0.5, 0.9}[Uniform(random, 0, 4)];
+    for (std::int32_t a = 0; a < size; ++a) {
+        for (std::int32_t b = a + 1; b < size; ++b) {
+            if (Chance(random, p)) pairs.emplace_back(first + a, first + b);
+        }
+    }
+    return size;
+}
+
+std::int32_t AddTree(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
+    for (std::int32_t v = 1; v < size; ++v) {
+        pairs.emplace_back(first + Uniform(random, 0, v - 1), first + v);
+    }
+    return size;
+}
+
+std::int32_t AddPiece(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
+    if (size < 2) return 1;
+    switch (Uniform(random, 0, 6)) {
+        case 0:
+            return AddPath(first, size, pairs);
+        case 1:
+            return AddStar(first, size, pairs);
+        case 2:
+            return AddComplete(first, std::min(size, 24), pairs);
+        case 3: {
+            const std::int32_t rows = Uniform(random, 1, std::max(1, size / 2));
+            return AddGrid(first, rows, size / rows, pairs);
+        }
+        case 4: {
+            const std::int32_t left = Uniform(random, 1, std::min(size - 1, 12));
+            return AddCompleteBipartite(first, left, size - left, pairs);
+        }
+        case 5:
+            return AddTree(random, first, size, pairs);
+        default:
+            return AddRandom(random, first, size, pairs);
+    }
+}
+
+// One to four pieces, sometimes bridged, with shuffled node numbers, repeated links,
+// self-links and now and then nodes with no link to another.
+Network RandomNetwork(std::uint64_t seed, std::int32_t min_size, std::int32_t max_size) {
+    Random random(seed);
+    Network network;
+    const std::int32_t pieces = Uniform(random, 1, 4);
+    for (std::int32_t p = 0; p < pieces; ++p) {
+        const std::int32_t size = Uniform(random, min_size, max_size) / pieces + 1;
+        network.node_count += AddPiece(random, network.node_count + 1, size, network.pairs);
+    }
+    if (Chance(random, 0.2)) network.node_count += Uniform(random, 1, 3);  // left alone
+    const std::int32_t bridges = Chance(random, 0.5) ? Uniform(random, 1, 3) : 0;
+    for (std::int32_t b = 0; b < bridges; ++b) {
+        network.pairs.emplace_back(Uniform(random, 1, network.node_count),
+                                   Uniform(random, 1, network.node_count));
+    }
+    const std::size_t links = network.pairs.size();
+    for (std::size_t k = 0; k < links; ++k) {
+        if (Chance(random, 0.05)) network.pairs.push_back(network.pairs[k]);
+    }
+    for (std::int32_t v = 1; v <= network.node_count; ++v) {
+        if (Chance(random, 0.05)) network.pairs.emplace_back(v, v);
+    }
+    std::vector<std::int32_t> number(static_cast<std::size_t>(network.node_count) + 1);
+    std::iota(number.begin(), number.end(), 0);
+    if (Chance(random, 0.8)) std::shuffle(number.begin() + 1, number.end(), random);
+    for (auto& [a, b] : network.pairs) {
+        a = number[a];
+        b = number[b];
+    }
+    return network;
+}
+
+void ExpectClose(const std::vector<double>& actual, const std::vector<double>& literal,
+                 const char* what) {
+    ASSERT_EQ(actual.size(), literal.size()) << what;
+    for (std::size_t v = 0; v < literal.size(); ++v) {
+        const double bound = 1e-12 * std::max(std::fabs(actual[v]), std::fabs(literal[v]));
+        ASSERT_LE(std::fabs(actual[v] - literal[v]), bound)
+            << what << " of node " << v << ": " << actual[v] << " against " << literal[v];
+    }
+}
+
+void ExpectClose(double actual, double literal, const char* what) {
+    ExpectClose(std::vector<double>{actual}, std::vector<double>{literal}, what);
+}
+
+// Integers exactly, binary64 values to 1e-12 of their size (the two sum in other orders); the
+// assortativity, which lies in [-1, 1], to 1e-12.
+void ExpectSameAsLiteral(const StandardMeasures& m, const StandardMeasures& literal) {
+    EXPECT_EQ(m.Component, literal.Component);
+    EXPECT_EQ(m.ComponentSize, literal.ComponentSize);
+    EXPECT_EQ(m.Eccentricity, literal.Eccentricity);
+    EXPECT_EQ(m.Triangles, literal.Triangles);
+    EXPECT_EQ(m.ComponentCount, literal.ComponentCount);
+    EXPECT_EQ(m.LargestComponentSize, literal.LargestComponentSize);
+    EXPECT_EQ(m.Diameter, literal.Diameter);
+    EXPECT_EQ(m.TriangleCount, literal.TriangleCount);
+    EXPECT_EQ(m.SimpleLinkCount, literal.SimpleLinkCount);
+    ExpectClose(m.HarmonicCloseness, literal.HarmonicCloseness, "harmonic closeness");
+    ExpectClose(m.ClosenessWf, literal.ClosenessWf, "closeness");
+    ExpectClose(m.BetweennessAllPaths, literal.BetweennessAllPaths, "betweenness");
+    ExpectClose(m.BetweennessAllPathsNormalized, literal.BetweennessAllPathsNormalized,
+                "normalised betweenness");
+    ExpectClose(m.Clustering, literal.Clustering, "clustering");
+    ExpectClose(m.AverageClustering, literal.AverageClustering, "average clustering");
+    ExpectClose(m.Transitivity, literal.Transitivity, "transitivity");
+    ExpectClose(m.Density, literal.Density, "density");
+    ASSERT_EQ(m.AverageShortestPathLength.has_value(),
+              literal.AverageShortestPathLength.has_value());
+    if (m.AverageShortestPathLength) {
+        ExpectClose(*m.AverageShortestPathLength, *literal.AverageShortestPathLength,
+                    "average path length");
+    }
+    ASSERT_EQ(m.DegreeAssortativity.has_value(), literal.DegreeAssortativity.has_value());
+    if (m.DegreeAssortativity) {
+        EXPECT_NEAR(*m.DegreeAssortativity, *literal.DegreeAssortativity, 1e-12);
+    }
+}
+
+struct RandomFamily {
+    const char* name;
+    std::uint64_t first_seed;
+    int count;
+    std::int32_t min_size;
+    std::int32_t max_size;
+};
+
+void PrintTo(const RandomFamily& family, std::ostream* out) { *out << family.name; }
+
+class AgainstLiteral : public ::testing::TestWithParam<RandomFamily> {};
+
+TEST_P(AgainstLiteral, EveryMeasure) {
+    const RandomFamily& family = GetParam();
+    for (int k = 0; k < family.count; ++k) {
+        const std::uint64_t seed = family.first_seed + static_cast<std::uint64_t>(k);
+        const Network network = RandomNetwork(seed, family.min_size, family.max_size);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
+                     " nodes");
+        const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+        ExpectSameAsLiteral(ComputeStandardMeasures(matrix, 1 + static_cast<unsigned>(k % 3)),
+                            testing::LiteralStandardMeasures(matrix));
+        if (HasFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StandardMeasures, AgainstLiteral,
+                         ::testing::Values(RandomFamily{"Tiny", 1000, 300, 1, 8},
+                                           RandomFamily{"Small", 2000, 200, 8, 40},
+                                           // More than one batch of 64 sources.
+                                           RandomFamily{"SeveralBatches", 3000, 12, 65, 400}),
+                         [](const ::testing::TestParamInfo<RandomFamily>& info) {
+                             return info.param.name;
+                         });
+
+// Shapes whose paths come in many equal lengths or tie in number, each on its own.
+struct ShapeCase {
+    const char* name;
+    Network network;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+Network Shape(std::int32_t (*add)(std::int32_t, std::int32_t, Pairs&), std::int32_t size) {
+    Network network;
+    network.node_count = add(1, size, network.pairs);
+    return network;
+}
+
+Network Grid(std::int32_t rows, std::int32_t columns) {
+    Network network;
+    network.node_count = AddGrid(1, rows, columns, network.pairs);
+    return network;
+}
+
+Network CompleteBipartite(std::int32_t left, std::int32_t right) {
+    Network network;
+    network.node_count = AddCompleteBipartite(1, left, right, network.pairs);
+    return network;
+}
+
+class Shapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(Shapes, EveryMeasure) {
+    const Network& network = GetParam().network;
+    const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+    ExpectSameAsLiteral(ComputeStandardMeasures(matrix, 3),
+                        testing::LiteralStandardMeasures(matrix));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardMeasures, Shapes,
+    ::testing::Values(ShapeCase{"PathOf65", Shape(AddPath, 65)},
+                      ShapeCase{"PathOf300", Shape(AddPath, 300)},
+                      ShapeCase{"StarOf130", Shape(AddStar, 130)},
+                      ShapeCase{"CompleteOf70", Shape(AddComplete, 70)},
+                      ShapeCase{"GridOf7By9", Grid(7, 9)},
+                      // Corner to corner, C(78, 39) ~ 2^74 shortest paths: past any integer
+                      // of 64 bits.
+                      ShapeCase{"GridOf40By40", Grid(40, 40)},
+                      ShapeCase{"CompleteBipartiteOf1By1", CompleteBipartite(1, 1)},
+                      ShapeCase{"CompleteBipartiteOf3By5", CompleteBipartite(3, 5)},
+                      ShapeCase{"CompleteBipartiteOf2By100", CompleteBipartite(2, 100)},
+                      ShapeCase{"CompleteBipartiteOf30By40", CompleteBipartite(30, 40)}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The number of workers.
+
+void ExpectIdentical(const StandardMeasures& a, const StandardMeasures& b) {
+    EXPECT_EQ(a.Component, b.Component);
+    EXPECT_EQ(a.ComponentSize, b.ComponentSize);
+    EXPECT_EQ(a.Eccentricity, b.Eccentricity);
+    EXPECT_EQ(a.HarmonicCloseness, b.HarmonicCloseness);
+    EXPECT_EQ(a.ClosenessWf, b.ClosenessWf);
+    EXPECT_EQ(a.BetweennessAllPaths, b.BetweennessAllPaths);
+    EXPECT_EQ(a.BetweennessAllPathsNormalized, b.BetweennessAllPathsNormalized);
+    EXPECT_EQ(a.Clustering, b.Clustering);
+    EXPECT_EQ(a.Triangles, b.Triangles);
+    EXPECT_EQ(a.ComponentCount, b.ComponentCount);
+    EXPECT_EQ(a.LargestComponentSize, b.LargestComponentSize);
+    EXPECT_EQ(a.Diameter, b.Diameter);
+    EXPECT_EQ(a.AverageShortestPathLength, b.AverageShortestPathLength);
+    EXPECT_EQ(a.AverageClustering, b.AverageClustering);
+    EXPECT_EQ(a.Transitivity, b.Transitivity);
+    EXPECT_EQ(a.DegreeAssortativity, b.DegreeAssortativity);
+    EXPECT_EQ(a.Density, b.Density);
+    EXPECT_EQ(a.TriangleCount, b.TriangleCount);
+    EXPECT_EQ(a.SimpleLinkCount, b.SimpleLinkCount);
+}
+
+// Dozens of batches whose shares of the betweenness are added in one order only: any other
+// order would round some sums differently.
+TEST(StandardMeasures, SameBitsForAnyNumberOfWorkers) {
+    for (const std::uint64_t seed : {41u, 42u, 43u}) {
+        const Network network = RandomNetwork(seed, 1500, 3000);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
+                     " nodes");
+        const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+        const StandardMeasures one = ComputeStandardMeasures(matrix, 1);
+        for (const unsigned threads : {2u, 3u, 7u}) {
+            SCOPED_TRACE(std::to_string(threads) + " workers");
+            ExpectIdentical(ComputeStandardMeasures(matrix, threads), one);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The calling thread's floating-point status flags.
+
+// Every quotient of the search is inexact somewhere; the run's record of faults must not see it.
+TEST(StandardMeasures, LeaveTheCallersStatusFlagsAsTheyCame) {
+    const Network network = RandomNetwork(7, 200, 300);
+    const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ComputeStandardMeasures(matrix, 1);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+
+    std::feraiseexcept(FE_DIVBYZERO);  // pending before: still pending after, and alone
+    ComputeStandardMeasures(matrix, 1);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// 1100 diamonds in a row double the shortest paths 1100 times: the counts overflow binary64
+// and the dependencies made of them become infinite or not numbers, which raises overflow and
+// invalid on the calling thread. The run's record of faults must not see them either; the
+// measures of distance do not depend on the counts and stay right.
+//
+//     2     5
+//    / \   / \     (and so on)
+//   1   4     7 ...
+//    \ /   \ /     (to node 3301)
+//     3     6
+TEST(StandardMeasures, PathCountsPastTheBinary64RangeRaiseNoFault) {
+    const std::int32_t diamonds = 1100;
+    Network network;
+    network.node_count = 3 * diamonds + 1;
+    for (std::int32_t d = 0; d < diamonds; ++d) {
+        const std::int32_t left = 3 * d + 1;
+        network.pairs.insert(
+            network.pairs.end(),
+            {{left, left + 1}, {left, left + 2}, {left + 1, left + 3}, {left + 2, left + 3}});
+    }
+    const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    const StandardMeasures m = ComputeStandardMeasures(matrix, 1);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    EXPECT_FALSE(std::isfinite(m.BetweennessAllPaths[network.node_count / 2]));
+
+    const StandardMeasures literal = testing::LiteralStandardMeasures(matrix);
+    EXPECT_EQ(m.Eccentricity, literal.Eccentricity);
+    ExpectClose(m.HarmonicCloseness, literal.HarmonicCloseness, "harmonic closeness");
+    ExpectClose(m.ClosenessWf, literal.ClosenessWf, "closeness");
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+}  // namespace
+}  // namespace lumova
