@@ -316,8 +316,13 @@ int main(int argc, char** argv) {
     }
     // The degree table and the figure need the degree classes.
     if (!outcome.file_unreadable && (arguments.degree_table || arguments.plot)) {
-        // The discrete tail fit drawn beside the report's power law, once the run makes one.
-        const std::optional<lumova::FigureTailFit> tail_fit;
+        // The tail test's discrete fit, when it was asked for and has one, drawn beside the
+        // report's power law.
+        std::optional<lumova::FigureTailFit> tail_fit;
+        if (results.tail && results.tail->fit) {
+            tail_fit = lumova::FigureTailFit{static_cast<std::int32_t>(results.tail->fit->xmin),
+                                             results.tail->fit->alpha};
+        }
         const std::optional<lumova::DegreeFigureData> figure =
             lumova::CollectDegreeFigureData(results, tail_fit);
         for (const char* view : {arguments.degree_table ? "degree table" : nullptr,

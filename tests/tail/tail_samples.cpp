@@ -69,6 +69,7 @@ std::vector<double> LogNormalValues(int n, double mu, double sigma, std::uint64_
 std::vector<double> GeometricValues(int n, double lambda, int xmin, std::uint64_t seed) {
     std::mt19937_64 random(seed);
     std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         values.push_back(xmin + std::floor(std::log(1.0 - Unit(random)) / -lambda));
     }
