@@ -316,7 +316,8 @@ int main(int argc, char** argv) {
     }
     // The degree table and the figure need the degree classes.
     if (!outcome.file_unreadable && (arguments.degree_table || arguments.plot)) {
-        // The discrete tail fit drawn beside the report's power law, when the run made one.
+        // The tail test's discrete fit, when it was asked for and has one, drawn beside the
+        // report's power law.
         std::optional<lumova::FigureTailFit> tail_fit;
         if (results.tail && results.tail->fit) {
             tail_fit = lumova::FigureTailFit{static_cast<std::int32_t>(results.tail->fit->xmin),

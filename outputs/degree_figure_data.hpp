@@ -29,8 +29,8 @@ struct DegreeCount {
 std::vector<DegreeCount> DegreeCounts(const std::vector<std::int32_t>& sorted_degrees);
 
 // A discrete power-law fit of the tail, p(x) proportional to x^-alpha for x >= xmin: its ccdf
-// is the Hurwitz zeta quotient zeta(alpha, x) / zeta(alpha, xmin). The run does not make one
-// yet; a caller that has one passes it to CollectDegreeFigureData.
+// is the Hurwitz zeta quotient zeta(alpha, x) / zeta(alpha, xmin). The tail test makes one
+// (--tail-test); lumova-report passes it to CollectDegreeFigureData.
 struct FigureTailFit {
     std::int32_t xmin = 0;
     long double alpha = 0.0L;

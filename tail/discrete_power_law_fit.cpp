@@ -159,8 +159,8 @@ std::optional<PowerLawTailFit> FitPowerLawTail(const ValueCounts& sample) {
     for (std::size_t first = 0; first + 2 < u; ++first) {
         const long double stop =
             best ? best->distance : std::numeric_limits<long double>::infinity();
-        PowerLawTailFit fit = FitAt(sample, sums, first, stop);
-        if (!best || fit.distance < best->distance) best = std::move(fit);
+        const PowerLawTailFit fit = FitAt(sample, sums, first, stop);
+        if (!best || fit.distance < best->distance) best = fit;
     }
     return best;
 }

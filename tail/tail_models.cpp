@@ -343,10 +343,13 @@ TailModelFit FitLogNormal(const ValueCounts& tail) {
     // Far outside these bounds the law is flat or a spike on the tail's scale: no maximum is
     // there, and the arithmetic would lose its digits.
     const auto negative_log_likelihood = [&](const std::array<long double, 2>& point) {
-        if (std::fabs(point[0]) > 1e6L || std::fabs(point[1]) > 30.0L) return kInfinity;
-        const long double value = -LogLikelihood(
-            tail, LogNormalLogProbabilities(tail.values, xmin, point[0], std::exp(point[1])));
-        return std::isnan(value) ? kInfinity : value;
+        long double value = kInfinity;
+        if (std::fabs(point[0]) <= 1e6L && std::fabs(point[1]) <= 30.0L) {
+            value = -LogLikelihood(
+                tail, LogNormalLogProbabilities(tail.values, xmin, point[0], std::exp(point[1])));
+        }
+        if (std::isnan(value)) value = kInfinity;
+        return value;
     };
     const std::array<long double, 2> best = NelderMead(
         negative_log_likelihood, {mean_log, 0.5L * std::log(variance_log)}, {0.5L, 0.5L});

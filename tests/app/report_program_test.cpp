@@ -481,6 +481,24 @@ TEST(ReportProgram, OnlyAFigureLoadsCairoAndPango) {
     EXPECT_FALSE(std::filesystem::exists(figure));
 }
 
+// The tail test's fit is drawn beside the report's power law, and said in the legend.
+TEST(ReportProgram, TheFigureDrawsTheTailTestsFit) {
+    testing::TempDir dir;
+    const std::string network = testing::SourcePath("tests/data/yeast_protein.txt");
+    const std::string figure = (dir.path() / "figure.pdf").string();
+    const auto legend = [&](const std::string& options) {
+        const Result drawn = RunProgram(dir, network + " -o /dev/null --plot " + figure + options);
+        EXPECT_EQ(drawn.status, 0) << drawn.err;
+        const std::string text = (dir.path() / "figure.txt").string();
+        EXPECT_EQ(std::system((std::string(LUMOVA_PDFTOTEXT) + " " + figure + " " + text).c_str()),
+                  0);
+        return testing::ReadFileBytes(text);
+    };
+    EXPECT_EQ(legend("").find("Discrete tail fit"), std::string::npos);
+    const std::string with_tail = legend(" --tail-test --bootstrap 10 --quiet");
+    EXPECT_NE(with_tail.find("Discrete tail fit \u03b1 = 3.025"), std::string::npos) << with_tail;
+}
+
 #else
 
 TEST(ReportProgram, WithoutCairoAndPangoAFigureIsRefused) {
