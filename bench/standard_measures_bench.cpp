@@ -2,7 +2,8 @@
 // networks: 10,000 nodes and 50,000 links on one worker and on every CPU the process may use,
 // and the one-source-at-a-time Brandes of the literal reference beside them on one worker; the
 // triangles alone at 100,000 nodes and 1,000,000 links. Pass --large to add all the measures
-// at 100,000 nodes and 1,000,000 links, on every CPU and on one worker (minutes).
+// at 100,000 nodes and 1,000,000 links, on every CPU and on one worker (the latter some
+// minutes each).
 // Each benchmark checks what it computed: the betweenness against the literal reference where
 // both run, and everywhere the identity that the betweenness of all nodes adds up to the sum
 // over connected pairs of their distance less one. The peak resident memory of the process so

@@ -63,13 +63,14 @@ AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
 
     // Batches of 64 consecutive sources, handed out one at a time in increasing order. A batch
     // writes its own sources' figures; its dependencies go into a vector of their own, added
-    // to the sum in batch order. Two batches a worker in the window keep a worker that
-    // finished early busy while a slower one finishes the batch that is due.
+    // to the sum in batch order. Four batches a worker in the window keep the others busy
+    // while one finishes the batch that is due, even when the system lends that one less
+    // time than the rest (a vector of the nodes each: 3 MB a worker at 100,000 nodes).
     const std::int32_t batch_count = (n + kSourcesPerBatch - 1) / kSourcesPerBatch;
     const unsigned requested = thread_count == 0 ? DefaultThreadCount() : thread_count;
     const unsigned workers =
         std::max(1u, std::min(requested, static_cast<unsigned>(std::max(batch_count, 1))));
-    BatchOrderedSum dependency_sum(length, static_cast<std::int32_t>(2 * workers));
+    BatchOrderedSum dependency_sum(length, static_cast<std::int32_t>(4 * workers));
     std::atomic<std::int32_t> next_batch{0};
 
     RunWorkers(workers, [&](unsigned) {

@@ -4,9 +4,11 @@
 // worker threads. For each node v as a source it yields its distance sum, reached count,
 // eccentricity and harmonic sum; and for each node v the sum over all sources s != v of
 // Brandes' dependency delta_s(v), the batches' shares added in batch order (BatchOrderedSum),
-// so that every value is the same for any number of workers. Reads the AdjacencyMatrix only.
-// Memory: 1 KiB a node for each worker, and a vector of the nodes for each batch waiting its
-// turn. Time: O(N x links / 64) bit operations and O(N x links) lane additions, shared out.
+// so that every value is the same for any number of workers. The search runs on a copy of the
+// network with the nodes numbered in the order of their neighbour counts; the results are in
+// the nodes' own numbers. Reads the AdjacencyMatrix only. Memory: some 350 bytes a node for
+// each worker, and a vector of the nodes for each batch waiting its turn. Time: O(N x links /
+// 64) bit operations and O(N x links) additions of four lanes at a time, shared out.
 
 #include <cstdint>
 #include <vector>

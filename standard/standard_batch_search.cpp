@@ -8,11 +8,16 @@ namespace {
 // All ones in the lanes of a block that `block_bits` sets, zeros in the others. Every choice
 // between lanes below is made through such a mask, without a branch on any lane: a branch per
 // lane is one that no predictor guesses, and it keeps the lanes from being done side by side.
+//
+// The helpers that take or give vectors are always inlined: the passes that call them are
+// built once for AVX2 and once without, and the two pass a 32-byte vector differently, so a
+// call from one to a helper built for the other would read its result from the wrong place
+// (unoptimised builds do call them).
 struct LaneMask {
     LaneMask4 on;
 };
 
-inline LaneMask MaskOf(unsigned block_bits) {
+[[gnu::always_inline]] inline LaneMask MaskOf(unsigned block_bits) {
     const auto bits = static_cast<std::int64_t>(block_bits);
     const LaneMask4 word = {bits, bits, bits, bits};
     return {(word & LaneMask4{1, 2, 4, 8}) != 0};
@@ -62,8 +67,9 @@ constexpr std::int32_t kSinks = 8;
 // the caller keeps only its own lanes. A neighbour with nothing published adds block 0, which
 // is 0 and stays in the first-level cache. No branch but the loop's: one on whether a
 // neighbour is published would guess wrong about half the time.
-inline LaneBlock GatherNeighbours(std::span<const std::int32_t> neighbours,
-                                  const std::int32_t* published, const LaneBlock* values) {
+[[gnu::always_inline]] inline LaneBlock GatherNeighbours(std::span<const std::int32_t> neighbours,
+                                                         const std::int32_t* published,
+                                                         const LaneBlock* values) {
     LaneBlock sum{};
     for (const std::int32_t u : neighbours) sum.lanes += values[published[u]].lanes;
     return sum;
@@ -72,9 +78,9 @@ inline LaneBlock GatherNeighbours(std::span<const std::int32_t> neighbours,
 // The other way round: adds `block` to the marked entry of every neighbour of a node, or to
 // block 0 for a neighbour without one, which the caller clears. Each entry then receives its
 // neighbours' blocks in the order of their entries.
-inline void ScatterToNeighbours(std::span<const std::int32_t> neighbours,
-                                const std::int32_t* marked, const LaneBlock& block,
-                                LaneBlock* sums) {
+[[gnu::always_inline]] inline void ScatterToNeighbours(std::span<const std::int32_t> neighbours,
+                                                       const std::int32_t* marked,
+                                                       const LaneBlock& block, LaneBlock* sums) {
     for (std::size_t k = 0; k < neighbours.size(); ++k) {
         const std::int32_t to = marked[neighbours[k]];
         const auto sink = static_cast<std::int32_t>(k % kSinks);

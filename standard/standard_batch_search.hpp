@@ -27,7 +27,7 @@ struct SourceFigures {
     std::span<double> harmonic_sums;         // the sum of 1 / d(s, v) over them, v != s
 };
 
-// The working memory of one worker, sized once for the network (some 200 bytes a node) and
+// The working memory of one worker, sized once for the network (some 350 bytes a node) and
 // left ready by every batch for the next.
 class StandardBatchSearch {
   public:

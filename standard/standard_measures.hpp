@@ -1,12 +1,16 @@
 #pragma once
-// The standard measures beside the report's own, as the common network libraries define them
+// The standard measures beside the report's own, in their usual definitions, computed
 // on the simple graph of the network (a repeated link counts once, a self-link is left out):
 // components, eccentricity, harmonic closeness, closeness scaled by the reached share
 // (Wasserman-Faust), betweenness over every shortest path (unnormalised and normalised), the
 // local clustering coefficient, and the network-wide figures built from them. Reads the
 // AdjacencyMatrix only; binary64 values, each sum in a fixed order, so that they are the same
-// for any number of worker threads. Appends nothing to the report and raises no fault that
-// ends the run.
+// for any number of worker threads. The shortest-path counts behind the betweenness are
+// binary64 too, not integers (they pass 2^64 on a grid of 40 x 40 nodes); past 2^1024 they
+// overflow and the betweenness they feed is not a number. Appends nothing to the report and
+// raises no fault that ends the run: the calling thread's floating-point status flags are left
+// as they came. Time: one breadth-first search and one Brandes accumulation from every source,
+// 64 sources a batch, shared among the workers; memory some 350 bytes a node for each worker.
 
 #include <cstdint>
 #include <optional>
