@@ -1,5 +1,5 @@
 // The degree figure's files, read by tools that know nothing of how they were made: Python's
-// XML parser and a PNG reader of the standard library alone (tests/figure/inspect_figure.py),
+// XML parser and a PNG reader of the standard library alone (tests/figure/read_figure.py),
 // poppler's pdfinfo and pdftotext, and two renderers, librsvg's rsvg-convert and poppler's
 // pdftocairo. cairo's SVG draws text as glyph outlines, so the values are read from the PDF's
 // text, and the SVG and the PDF are shown to carry the same picture, text and all, as the PNG:
@@ -59,7 +59,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::string Inspect(const std::string& arguments) {
     const Command result = Shell(std::string(LUMOVA_PYTHON) + " " + LUMOVA_SOURCE_DIR +
-                                 "/tests/figure/inspect_figure.py " + arguments);
+                                 "/tests/figure/read_figure.py " + arguments);
     EXPECT_EQ(result.status, 0) << result.out;
     return result.out;
 }
@@ -124,7 +124,7 @@ TEST(DegreeFigure, SvgIsWellFormedXmlOfThePageSize) {
     // A broken file is told apart: the check can fail.
     const std::string broken = dir.Write("broken.svg", "<svg><g></svg>");
     const Command refused = Shell(std::string(LUMOVA_PYTHON) + " " + LUMOVA_SOURCE_DIR +
-                                  "/tests/figure/inspect_figure.py svg " + broken);
+                                  "/tests/figure/read_figure.py svg " + broken);
     EXPECT_EQ(refused.status, 1) << refused.out;
 }
 

@@ -1,10 +1,10 @@
 """Reads the figure's files for the tests, with the standard library alone.
 
-  inspect_figure.py svg FILE          the root's tag, width, height and viewBox, and the number
+  read_figure.py svg FILE          the root's tag, width, height and viewBox, and the number
                                       of glyphs drawn (<use> of a glyph symbol), one a line
-  inspect_figure.py png FILE R,G,B... the width and height, then for each colour the number of
+  read_figure.py png FILE R,G,B... the width and height, then for each colour the number of
                                       pixels of exactly that colour
-  inspect_figure.py compare A B       the number of 4 x 4 pixel blocks, of the area the two PNGs
+  read_figure.py compare A B       the number of 4 x 4 pixel blocks, of the area the two PNGs
                                       share, whose mean grey differs by more than 80 of 255,
                                       then the number of blocks
 
@@ -123,7 +123,7 @@ def main():
         else:
             compare(sys.argv[2], sys.argv[3])
     except (ElementTree.ParseError, ValueError, zlib.error, TypeError) as error:
-        print(f"inspect_figure: {error}", file=sys.stderr)
+        print(f"read_figure: {error}", file=sys.stderr)
         sys.exit(1)
 
 
