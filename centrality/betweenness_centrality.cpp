@@ -8,13 +8,14 @@ void AppendBetweennessHeading(Report& report) {
     report.Append("Rank     Node     Betweenness centrality");
 }
 
-CentralityRanking ComputeBetweennessCentrality(const ShortestPathResults& results) {
+CentralityRanking ComputeBetweennessCentrality(const ShortestPathResults& results,
+                                               const RunControl* control) {
     const std::size_t n = results.PathCounts.size() - 1;
     std::vector<long double> values(n + 1, 0.0L);
     for (std::size_t j = 1; j <= n; ++j) {
         values[j] = static_cast<long double>(results.PathCounts[j]) / results.ConnectedPairCount;
     }
-    return RankCentrality(std::move(values));
+    return RankCentrality(std::move(values), control);
 }
 
 void AppendBetweennessCentrality(const CentralityRanking& ranking, const NodeTable& nodes,

@@ -14,7 +14,9 @@ namespace lumova {
 // "Betweenness centrality", "", "Rank     Node     Betweenness centrality".
 void AppendBetweennessHeading(Report& report);
 
-CentralityRanking ComputeBetweennessCentrality(const ShortestPathResults& results);
+// `control`, when given, stops the ranking (RunStopped) once asked to.
+CentralityRanking ComputeBetweennessCentrality(const ShortestPathResults& results,
+                                               const RunControl* control = nullptr);
 
 void AppendBetweennessCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
                                  Report& report);

@@ -14,13 +14,13 @@ constexpr std::string_view kColumnGap = "     ";
 
 }  // namespace
 
-CentralityRanking RankCentrality(std::vector<long double> node_values) {
+CentralityRanking RankCentrality(std::vector<long double> node_values, const RunControl* control) {
     CentralityRanking ranking;
     ranking.ValuesFault = PendingArithmeticFault();
     ranking.NodeValues = std::move(node_values);
     if (ranking.ValuesFault != ArithmeticFault::kNone) return ranking;
     ranking.RankedValues = ranking.NodeValues;
-    Rankings(ranking.RankedValues, ranking.RankOrder);
+    Rankings(ranking.RankedValues, ranking.RankOrder, control);
     ranking.RankingFault = PendingArithmeticFault();
     return ranking;
 }

@@ -13,6 +13,7 @@
 
 #include "ground/arithmetic_environment.hpp"
 #include "ground/report.hpp"
+#include "ground/run_control.hpp"
 #include "network/node_table.hpp"
 
 namespace lumova {
@@ -29,8 +30,9 @@ struct CentralityRanking {
 };
 
 // Takes the values (1-based, node order), notes the pending fault, and ranks them unless the
-// fault already ends the run.
-CentralityRanking RankCentrality(std::vector<long double> node_values);
+// fault already ends the run. `control`, when given, stops the ranking (RunStopped) once asked.
+CentralityRanking RankCentrality(std::vector<long double> node_values,
+                                 const RunControl* control = nullptr);
 
 // The rows, the two sentences and the empty lines, after the stage's heading lines.
 void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanking& ranking,

@@ -8,7 +8,8 @@ void AppendClosenessHeading(Report& report) {
     report.Append("Rank     Node     Closeness centrality");
 }
 
-CentralityRanking ComputeClosenessCentrality(const ShortestPathResults& results) {
+CentralityRanking ComputeClosenessCentrality(const ShortestPathResults& results,
+                                             const RunControl* control) {
     // The closeness is 1 over the sum of the node's row of distances, added as doubles in an
     // extended accumulator. Every term is a whole number of hops and every partial sum a whole
     // number below 2^64, which the 64-bit significand holds exactly: that sum is the integer
@@ -18,7 +19,7 @@ CentralityRanking ComputeClosenessCentrality(const ShortestPathResults& results)
     for (std::size_t j = 1; j <= n; ++j) {
         values[j] = 1.0L / static_cast<long double>(results.DistanceSums[j]);
     }
-    return RankCentrality(std::move(values));
+    return RankCentrality(std::move(values), control);
 }
 
 void AppendClosenessCentrality(const CentralityRanking& ranking, const NodeTable& nodes,

@@ -15,7 +15,9 @@ void AppendClosenessHeading(Report& report);
 
 // Runs on the thread that appends the block, so that the division's flags are the ones the
 // report checks.
-CentralityRanking ComputeClosenessCentrality(const ShortestPathResults& results);
+// `control`, when given, stops the ranking (RunStopped) once asked to.
+CentralityRanking ComputeClosenessCentrality(const ShortestPathResults& results,
+                                             const RunControl* control = nullptr);
 
 void AppendClosenessCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
                                Report& report);

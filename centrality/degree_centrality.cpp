@@ -10,9 +10,10 @@ void AppendDegreeCentralityHeading(Report& report) {
     report.Append("Rank     Node     Degree centrality");
 }
 
-CentralityRanking ComputeDegreeCentrality(const std::vector<std::int32_t>& degrees) {
+CentralityRanking ComputeDegreeCentrality(const std::vector<std::int32_t>& degrees,
+                                          const RunControl* control) {
     // Whole numbers, exact in 80 bits, and the ranking's exchanges through a double keep them.
-    return RankCentrality(std::vector<long double>(degrees.begin(), degrees.end()));
+    return RankCentrality(std::vector<long double>(degrees.begin(), degrees.end()), control);
 }
 
 void AppendDegreeCentrality(const CentralityRanking& ranking, const NodeTable& nodes,

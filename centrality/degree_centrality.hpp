@@ -16,7 +16,9 @@ namespace lumova {
 void AppendDegreeCentralityHeading(Report& report);
 
 // `degrees` is 1-based, in node order.
-CentralityRanking ComputeDegreeCentrality(const std::vector<std::int32_t>& degrees);
+// `control`, when given, stops the ranking (RunStopped) once asked to.
+CentralityRanking ComputeDegreeCentrality(const std::vector<std::int32_t>& degrees,
+                                          const RunControl* control = nullptr);
 
 void AppendDegreeCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
                             Report& report);

@@ -7,6 +7,9 @@
 namespace lumova {
 namespace {
 
+// How often a long ranking looks at its control: a few milliseconds of work.
+constexpr std::int32_t kPlacesBetweenChecks = 1 << 15;
+
 // A tournament tree over the positions of the values still to be placed. Every node holds the
 // position of the largest value in its subtree, the lowest position among equal values, or 0
 // when the subtree holds no candidate. Positions already placed are no candidates, so the root
@@ -61,7 +64,8 @@ class LargestValueTree {
 
 }  // namespace
 
-void Rankings(std::vector<long double>& centrality_values, std::vector<std::int32_t>& rank_order) {
+void Rankings(std::vector<long double>& centrality_values, std::vector<std::int32_t>& rank_order,
+              const RunControl* control) {
     const std::int32_t n =
         centrality_values.empty() ? 0 : static_cast<std::int32_t>(centrality_values.size() - 1);
     rank_order.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -71,6 +75,7 @@ void Rankings(std::vector<long double>& centrality_values, std::vector<std::int3
     std::vector<long double>& values = centrality_values;
     LargestValueTree tree(values);
     for (std::int32_t i = 1; i <= n - 1; ++i) {
+        if (i % kPlacesBetweenChecks == 0) ThrowIfStopped(control);
         // The scan starts on position i: a NaN there stays the largest, as nothing compares
         // greater than it; otherwise the tree's root is the scan's result.
         const std::int32_t m = std::isnan(values[i]) ? i : tree.Largest();

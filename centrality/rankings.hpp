@@ -10,11 +10,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "ground/run_control.hpp"
+
 namespace lumova {
 
 // Sorts entries 1..N (N = centrality_values.size() - 1) exactly as the defined selection sort
 // with its exchange through a 64-bit double; rewrites rank_order (sized N + 1, identity first,
 // entry 0 = 0).
-void Rankings(std::vector<long double>& centrality_values, std::vector<std::int32_t>& rank_order);
+// `control`, when given, stops the ranking (RunStopped) once asked to.
+void Rankings(std::vector<long double>& centrality_values, std::vector<std::int32_t>& rank_order,
+              const RunControl* control = nullptr);
 
 }  // namespace lumova

@@ -8,7 +8,8 @@
 
 namespace lumova {
 
-ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count) {
+ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
+                             RunControl* control) {
     const std::int32_t n = matrix.NodeCount();
     ShortestPathResults results;
     results.DistanceSums.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -25,16 +26,18 @@ ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_coun
     std::vector<std::vector<std::int64_t>> inner_counts(workers);
     std::vector<std::int64_t> reached_counts(static_cast<std::size_t>(n) + 1, 0);
     std::atomic<std::int32_t> next_batch{0};
+    StartCount(control, "sources", n);
 
     RunWorkers(workers, [&](unsigned worker) {
         try {
-            SourceBatchSearch search(matrix);
+            SourceBatchSearch search(matrix, control);
             std::vector<std::int64_t>& mine = inner_counts[worker];
             mine.assign(static_cast<std::size_t>(n) + 1, 0);
             for (std::int32_t batch = next_batch++; batch < batch_count; batch = next_batch++) {
                 const std::int32_t first = 1 + batch * kSourcesPerBatch;
-                search.Run(first, std::min(kSourcesPerBatch, n - first + 1), results.DistanceSums,
-                           reached_counts, mine);
+                const std::int32_t count = std::min(kSourcesPerBatch, n - first + 1);
+                search.Run(first, count, results.DistanceSums, reached_counts, mine);
+                Advance(control, count);
             }
         } catch (...) {
             next_batch = batch_count;  // the others stop after their current batch

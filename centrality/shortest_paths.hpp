@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
 
 namespace lumova {
@@ -27,7 +28,9 @@ struct ShortestPathResults {
 };
 
 // Searches from every source on `thread_count` workers (0: DefaultThreadCount()). The results
-// do not depend on the number of workers.
-ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count);
+// do not depend on the number of workers. `control`, when given, counts the sources searched
+// and stops the search (RunStopped) at its next level once asked to.
+ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
+                             RunControl* control = nullptr);
 
 }  // namespace lumova

@@ -50,8 +50,9 @@ class BitColumnCounts {
 
 }  // namespace
 
-SourceBatchSearch::SourceBatchSearch(const AdjacencyMatrix& matrix)
+SourceBatchSearch::SourceBatchSearch(const AdjacencyMatrix& matrix, const RunControl* control)
     : matrix_(matrix),
+      control_(control),
       bits_(static_cast<std::size_t>(matrix.NodeCount()) + 1),
       level_above_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
       pending_top_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
@@ -90,6 +91,7 @@ void SourceBatchSearch::SearchForward(std::int32_t first_source, std::int32_t so
     level_start_.push_back(level_nodes_.size());
 
     for (std::size_t level = 0; level_start_[level] < level_start_[level + 1]; ++level) {
+        ThrowIfStopped(control_);
         const std::size_t begin = level_start_[level];
         const std::size_t end = level_start_[level + 1];
         if (level_links * kTopDownCost > open_links + n) {
@@ -98,6 +100,7 @@ void SourceBatchSearch::SearchForward(std::int32_t first_source, std::int32_t so
             }
             level_links = 0;
             for (std::int32_t w = 1; w <= n; ++w) {
+                if (w % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
                 NodeBits& node = bits_[w];
                 if (node.seen == all_sources) continue;
                 std::uint64_t gathered = 0;
@@ -116,6 +119,7 @@ void SourceBatchSearch::SearchForward(std::int32_t first_source, std::int32_t so
             for (std::size_t e = begin; e < end; ++e) level_above_[level_nodes_[e]] = 0;
         } else {
             for (std::size_t e = begin; e < end; ++e) {
+                if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
                 const std::uint64_t sources = level_masks_[e];
                 for (const std::int32_t w : matrix_.Neighbours(level_nodes_[e])) {
                     NodeBits& node = bits_[w];
@@ -163,6 +167,7 @@ __attribute__((target_clones("popcnt", "default"))) void SourceBatchSearch::Coun
     std::uint64_t subtree[kMaxSlices];  // the counts v passes up, bit-sliced like pending_
 
     for (std::size_t level = level_count; level-- > 0;) {
+        ThrowIfStopped(control_);
         const std::size_t begin = level_start_[level];
         const std::size_t end = level_start_[level + 1];
         if (level > 0) {
@@ -173,6 +178,7 @@ __attribute__((target_clones("popcnt", "default"))) void SourceBatchSearch::Coun
         BitColumnCounts at_this_level;
 
         for (std::size_t e = begin; e < end; ++e) {
+            if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
             const std::int32_t v = level_nodes_[e];
             const std::uint64_t sources = level_masks_[e];
             at_this_level.Add(sources);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
 
 namespace lumova {
@@ -21,7 +22,9 @@ inline constexpr std::int32_t kSourcesPerBatch = 64;
 // so that a batch costs what its searches touch, not the size of the network.
 class SourceBatchSearch {
   public:
-    explicit SourceBatchSearch(const AdjacencyMatrix& matrix);
+    // `control`, when given, is asked at every level of the search whether to stop
+    // (RunStopped); a stopped search leaves its working memory unclean, fit only to be freed.
+    explicit SourceBatchSearch(const AdjacencyMatrix& matrix, const RunControl* control = nullptr);
 
     // Searches from the sources first_source .. first_source + source_count - 1 (1 to 64 of
     // them). For each source s it stores the sum of the hop distances from s to every node it
@@ -50,8 +53,12 @@ class SourceBatchSearch {
     // How much more a link costs top down than bottom up. Tried 1 to 8 and always-bottom-up on
     // the benchmark networks: 3 to 8 are equally fast, 1 is a third slower.
     static constexpr std::int64_t kTopDownCost = 4;
+    // How many nodes of a level are searched between two looks at the control: a level of a
+    // large network takes a second, these nodes well under a millisecond.
+    static constexpr std::int32_t kNodesBetweenChecks = 4096;
 
     const AdjacencyMatrix& matrix_;
+    const RunControl* control_;
     std::vector<NodeBits> bits_;  // 1-based
     // 1-based: the sources that reach each node of one level, 0 off it - the last level while
     // the next is built bottom up, the level nearer the sources while counting.

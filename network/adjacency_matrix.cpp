@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace lumova {
+namespace {
+
+// How often a long build looks at its control: a few milliseconds of work.
+constexpr std::size_t kLinksBetweenChecks = 1 << 16;
+constexpr std::int32_t kRowsBetweenChecks = 1 << 14;
+
+}  // namespace
 
 std::int32_t AdjacencyMatrix::Entry(std::int32_t a, std::int32_t b) const {
     if (a == b) return self_link_[a];
@@ -10,8 +17,9 @@ std::int32_t AdjacencyMatrix::Entry(std::int32_t a, std::int32_t b) const {
     return std::binary_search(row.begin(), row.end(), b) ? 1 : 0;
 }
 
-AdjacencyMatrix AdjacencyFromPairs(
-    std::int32_t node_count, const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs) {
+AdjacencyMatrix AdjacencyFromPairs(std::int32_t node_count,
+                                   const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
+                                   RunControl* control) {
     AdjacencyMatrix matrix;
     matrix.node_count_ = node_count;
     matrix.self_link_.assign(static_cast<std::size_t>(node_count) + 1, 0);
@@ -39,6 +47,7 @@ AdjacencyMatrix AdjacencyFromPairs(
     matrix.row_start_.assign(start.size(), 0);
     std::int64_t write = 0;
     for (std::int32_t r = 0; r <= node_count; ++r) {
+        if (r % kRowsBetweenChecks == 0) ThrowIfStopped(control);
         matrix.row_start_[r] = write;
         auto first = targets.begin() + start[r];
         auto last = targets.begin() + start[r + 1];
@@ -54,14 +63,20 @@ AdjacencyMatrix AdjacencyFromPairs(
     return matrix;
 }
 
-AdjacencyMatrix BuildAdjacencyMatrix(const LinkTable& links, const NodeTable& nodes) {
+AdjacencyMatrix BuildAdjacencyMatrix(const LinkTable& links, const NodeTable& nodes,
+                                     RunControl* control) {
     std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
     pairs.reserve(links.records.size());
+    StartCount(control, "links", links.LinkCount());
     for (std::size_t i = 1; i < links.records.size(); ++i) {
         pairs.emplace_back(nodes.FindNode(links.records[i].NodeA),
                            nodes.FindNode(links.records[i].NodeB));
+        if (i % kLinksBetweenChecks == 0) {
+            ThrowIfStopped(control);
+            Advance(control, kLinksBetweenChecks);
+        }
     }
-    return AdjacencyFromPairs(nodes.NodeCount(), pairs);
+    return AdjacencyFromPairs(nodes.NodeCount(), pairs, control);
 }
 
 }  // namespace lumova

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "network/link_record.hpp"
 #include "network/node_table.hpp"
 
@@ -42,7 +43,7 @@ class AdjacencyMatrix {
 
   private:
     friend AdjacencyMatrix AdjacencyFromPairs(
-        std::int32_t, const std::vector<std::pair<std::int32_t, std::int32_t>>&);
+        std::int32_t, const std::vector<std::pair<std::int32_t, std::int32_t>>&, RunControl*);
 
     std::int32_t node_count_ = 0;
     std::vector<std::int64_t> row_start_;  // N + 2 entries; row r is [row_start_[r], [r + 1])
@@ -50,11 +51,14 @@ class AdjacencyMatrix {
     std::vector<std::int32_t> self_link_;  // 1-based, 0 or 1
 };
 
-AdjacencyMatrix BuildAdjacencyMatrix(const LinkTable& links, const NodeTable& nodes);
+// `control`, when given, counts the links and stops the building (RunStopped) once asked to.
+AdjacencyMatrix BuildAdjacencyMatrix(const LinkTable& links, const NodeTable& nodes,
+                                     RunControl* control = nullptr);
 
 // Builds the matrix directly from node-number pairs (1-based numbers, 1..node_count); used by
 // tests and benchmarks that make networks without a file.
 AdjacencyMatrix AdjacencyFromPairs(std::int32_t node_count,
-                                   const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs);
+                                   const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
+                                   RunControl* control = nullptr);
 
 }  // namespace lumova

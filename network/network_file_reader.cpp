@@ -1,6 +1,7 @@
 #include "network/network_file_reader.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "ground/run_failure.hpp"
 #include "ground/sha256.hpp"
 
@@ -54,8 +56,14 @@ class FileDescriptor {
 // The links of the bytes read from `fd` until its end, or until a Ctrl-Z at the start of a
 // line when no facts are asked for. With `facts`, every block read is counted and hashed
 // before it is split, so the bytes after such a Ctrl-Z are in the facts too.
-LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts) {
+LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts, RunControl* control) {
     LinkTable table;
+    // A file of known size is counted by its bytes; a pipe is not counted.
+    struct stat status {};
+    if (control != nullptr && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size > 0) {
+        control->StartCount("bytes", status.st_size);
+    }
     std::vector<char> block(kBlockSize);
     std::string line;
     bool at_line_start = true;  // no byte of the current line consumed yet
@@ -67,10 +75,16 @@ LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts) {
     while (!ended_by_ctrl_z || digest) {
         const ssize_t got = ::read(fd, block.data(), block.size());
         if (got < 0) {
-            if (errno == EINTR) continue;
+            // A stop asked for by a signal interrupts a read that waits on a pipe.
+            if (errno == EINTR) {
+                ThrowIfStopped(control);
+                continue;
+            }
             FailWith(name, errno);
         }
         if (got == 0) break;
+        ThrowIfStopped(control);
+        Advance(control, got);
         if (digest) {
             digest->Update(std::string_view(block.data(), static_cast<std::size_t>(got)));
             byte_count += static_cast<std::uint64_t>(got);
@@ -131,16 +145,17 @@ LinkRecord SplitLinkLine(std::string_view line) {
     return record;
 }
 
-LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts) {
+LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts, RunControl* control) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) FailWith(path, errno);
-    LinkTable table = ReadLinks(file.get(), path, facts);
+    LinkTable table = ReadLinks(file.get(), path, facts, control);
     if (::close(file.release()) != 0) FailWith(path, errno);
     return table;
 }
 
-LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts) {
-    return ReadLinks(fd, name, facts);
+LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts,
+                                RunControl* control) {
+    return ReadLinks(fd, name, facts, control);
 }
 
 }  // namespace lumova

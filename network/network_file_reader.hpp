@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "ground/run_control.hpp"
 #include "network/link_record.hpp"
 
 namespace lumova {
@@ -21,12 +22,16 @@ struct InputFacts {
     std::string Sha256;  // 64 lower-case hex digits
 };
 
-// `facts`, when given, receives the size and SHA-256 of the file's bytes.
-LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts = nullptr);
+// `facts`, when given, receives the size and SHA-256 of the file's bytes. `control`, when given,
+// counts the bytes of a regular file as they are read, and is asked after every block whether
+// to stop (RunStopped).
+LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts = nullptr,
+                          RunControl* control = nullptr);
 
 // The same rules on an open descriptor (standard input, say), read to its end and left open;
 // `name` stands for it in failure messages.
-LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts = nullptr);
+LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts = nullptr,
+                                RunControl* control = nullptr);
 
 // The record of one line's text (without its line end).
 LinkRecord SplitLinkLine(std::string_view line);

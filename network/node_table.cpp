@@ -3,6 +3,13 @@
 namespace lumova {
 namespace {
 
+// How often a long build looks at its control: a few milliseconds of work.
+constexpr std::size_t kLinksBetweenChecks = 1 << 16;
+
+}  // namespace
+
+namespace {
+
 inline char FoldByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
 // FNV-1a over the folded bytes, so that names equal under SameNodeName hash alike.
@@ -65,13 +72,18 @@ std::int32_t NodeTable::FindOrAdd(const std::string& name) {
     return number;
 }
 
-NodeTable BuildNodeTable(const LinkTable& links) {
+NodeTable BuildNodeTable(const LinkTable& links, RunControl* control) {
     NodeTable table;
+    StartCount(control, "links", links.LinkCount());
     // Record 1's NodeA is the first name of the file; with no records it is the empty name.
     table.FindOrAdd(links.LinkCount() > 0 ? links.records[1].NodeA : std::string());
     for (std::size_t i = 1; i < links.records.size(); ++i) {
         table.FindOrAdd(links.records[i].NodeA);
         table.FindOrAdd(links.records[i].NodeB);
+        if (i % kLinksBetweenChecks == 0) {
+            ThrowIfStopped(control);
+            Advance(control, kLinksBetweenChecks);
+        }
     }
     return table;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "network/link_record.hpp"
 
 namespace lumova {
@@ -27,7 +28,7 @@ class NodeTable {
     const std::string& Name(std::int32_t number) const { return names_[number]; }
 
   private:
-    friend NodeTable BuildNodeTable(const LinkTable& links);
+    friend NodeTable BuildNodeTable(const LinkTable& links, RunControl* control);
     std::int32_t FindOrAdd(const std::string& name);
     std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
     void Grow();
@@ -39,7 +40,8 @@ class NodeTable {
     std::vector<std::uint64_t> hashes_ = std::vector<std::uint64_t>(1);  // per node number
 };
 
-// With no links the table holds one node, the empty name.
-NodeTable BuildNodeTable(const LinkTable& links);
+// With no links the table holds one node, the empty name. `control`, when given, counts the
+// links and stops the building (RunStopped) once asked to.
+NodeTable BuildNodeTable(const LinkTable& links, RunControl* control = nullptr);
 
 }  // namespace lumova

@@ -19,15 +19,19 @@ namespace {
 // Where the run is, for the message that says where it ended.
 class StageTracker {
   public:
+    explicit StageTracker(RunControl* control) : control_(control) {}
     void Enter(const char* stage) {
         // A fault raised by the stage before (possibly one that appends nothing) ends the run
-        // before the next one starts.
+        // before the next one starts; so does a stop asked for meanwhile.
         ThrowIfArithmeticFault();
         stage_ = stage;
+        EnterStage(control_, stage);
+        ThrowIfStopped(control_);
     }
     const char* stage() const { return stage_; }
 
   private:
+    RunControl* control_;
     const char* stage_ = "start-up";
 };
 
@@ -54,8 +58,14 @@ void ComputeTailTestBeside(const AnalysisOptions& options, AnalysisResults& resu
     tail_options.bootstrap_count = options.bootstrap_count;
     tail_options.seed = options.seed;
     tail_options.thread_count = results.thread_count;
+    tail_options.control = options.control;
+    EnterStage(options.control, "the tail test");
     try {
         results.tail = ComputeTailTest(in_node_order, tail_options);
+    } catch (const RunStopped&) {
+        outcome.complete = false;
+        outcome.stopped = true;
+        outcome.failure = "stopped in the tail test";
     } catch (const std::bad_alloc&) {
         outcome.tail_test_failure = "out of memory in the tail test";
     } catch (const std::length_error&) {
@@ -76,7 +86,7 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
     results.decimal_separator = DecimalSeparator();
     results.thread_count = options.thread_count == 0 ? DefaultThreadCount() : options.thread_count;
 
-    StageTracker tracker;
+    StageTracker tracker(options.control);
     RunOutcome outcome;
     // Outside the report's stages: the standard measures want it also after a report that
     // ended early.
@@ -87,15 +97,16 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         if (file_name) {
             InputFacts facts;
             InputFacts* const facts_wanted = options.describe_input ? &facts : nullptr;
-            links = options.read_standard_input ? ReadNetworkDescriptor(0, *file_name, facts_wanted)
-                                                : ReadNetworkFile(*file_name, facts_wanted);
+            links = options.read_standard_input
+                        ? ReadNetworkDescriptor(0, *file_name, facts_wanted, options.control)
+                        : ReadNetworkFile(*file_name, facts_wanted, options.control);
             if (facts_wanted != nullptr) results.input = facts;
         }
         results.input_read = true;
         results.lines_read = links.LinkCount();
 
         tracker.Enter("the node table");
-        results.nodes = BuildNodeTable(links);
+        results.nodes = BuildNodeTable(links, options.control);
         const NodeTable& nodes = results.nodes;
         const std::int32_t node_count = nodes.NodeCount();
 
@@ -104,7 +115,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         AppendNetworkTotals(*results.totals, report);
 
         tracker.Enter("the adjacency matrix");
-        const AdjacencyMatrix& matrix = network.emplace(BuildAdjacencyMatrix(links, nodes));
+        const AdjacencyMatrix& matrix =
+            network.emplace(BuildAdjacencyMatrix(links, nodes, options.control));
         // The lines' three strings are not read again: their memory goes before the search.
         links = LinkTable();
 
@@ -148,25 +160,29 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
 
         tracker.Enter("the degree centrality");
         AppendDegreeCentralityHeading(report);
-        const CentralityRanking& degree_centrality =
-            results.degree_centrality.emplace(ComputeDegreeCentrality(global.Degrees));
+        const CentralityRanking& degree_centrality = results.degree_centrality.emplace(
+            ComputeDegreeCentrality(global.Degrees, options.control));
         AppendDegreeCentrality(degree_centrality, nodes, report);
 
         tracker.Enter("the closeness centrality");
         AppendClosenessHeading(report);
         const ShortestPathResults& shortest_paths =
-            results.shortest_paths.emplace(Dijkstra(matrix, results.thread_count));
+            results.shortest_paths.emplace(Dijkstra(matrix, results.thread_count, options.control));
         const CentralityRanking& closeness =
-            results.closeness.emplace(ComputeClosenessCentrality(shortest_paths));
+            results.closeness.emplace(ComputeClosenessCentrality(shortest_paths, options.control));
         AppendClosenessCentrality(closeness, nodes, report);
 
         tracker.Enter("the betweenness centrality");
         AppendBetweennessHeading(report);
-        const CentralityRanking& betweenness =
-            results.betweenness.emplace(ComputeBetweennessCentrality(shortest_paths));
+        const CentralityRanking& betweenness = results.betweenness.emplace(
+            ComputeBetweennessCentrality(shortest_paths, options.control));
         AppendBetweennessCentrality(betweenness, nodes, report);
 
         tracker.Enter("the end of the run");
+    } catch (const RunStopped&) {
+        outcome.complete = false;
+        outcome.stopped = true;
+        outcome.failure = "stopped in " + std::string(tracker.stage());
     } catch (const FileReadFailure& failure) {
         outcome.complete = false;
         outcome.file_unreadable = true;
@@ -179,11 +195,17 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         EndEarly(outcome, "out of memory", tracker.stage(), {});
     }
     results.standard_measures_requested = options.standard_measures;
-    if (options.standard_measures && network) {
+    if (options.standard_measures && network && !outcome.stopped) {
         // Every fault of the report has been read by now; the measures' own arithmetic is
         // binary64 and judged by nothing.
+        EnterStage(options.control, "the standard measures");
         try {
-            results.standard_measures = ComputeStandardMeasures(*network, results.thread_count);
+            results.standard_measures =
+                ComputeStandardMeasures(*network, results.thread_count, options.control);
+        } catch (const RunStopped&) {
+            outcome.complete = false;
+            outcome.stopped = true;
+            outcome.failure = "stopped in the standard measures";
         } catch (const std::bad_alloc&) {
             outcome.standard_measures_failure = "out of memory in the standard measures";
         } catch (const std::length_error&) {
@@ -191,7 +213,7 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         }
     }
     results.tail_test_requested = options.tail_test;
-    if (options.tail_test && results.global_properties) {
+    if (options.tail_test && results.global_properties && !outcome.stopped) {
         ComputeTailTestBeside(options, results, outcome);
     }
     return outcome;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ground/report.hpp"
+#include "ground/run_control.hpp"
 #include "pipeline/analysis_results.hpp"
 
 namespace lumova {
@@ -29,12 +30,18 @@ struct AnalysisOptions {
     bool tail_test = false;
     std::int64_t bootstrap_count = 1000;
     std::uint64_t seed = 1;
+    // Follows the run and may stop it (see ground/run_control.hpp); none: the run is neither
+    // followed nor stopped. Not owned; it must outlive the run.
+    RunControl* control = nullptr;
 };
 
 struct RunOutcome {
     bool complete = true;
     bool file_unreadable = false;  // the network file could not be opened or read
-    std::string failure;           // e.g. "division by zero in the global properties (...)"
+    // The control asked the run to stop, and it did: nothing of it is meant to be kept (the
+    // report holds the lines appended before, the results what was computed).
+    bool stopped = false;
+    std::string failure;  // e.g. "division by zero in the global properties (...)"
     // For a run that ended early on a readable file: the fault ("division by zero", "out of
     // memory"), the stage ("the closeness centrality") and the label of the first line that
     // the report does not hold (empty when the fault was met between lines).

@@ -48,7 +48,7 @@ Renumbering ByNeighbourCount(const AdjacencyMatrix& matrix) {
 }  // namespace
 
 AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
-                                               unsigned thread_count) {
+                                               unsigned thread_count, RunControl* control) {
     const std::int32_t n = original.NodeCount();
     const std::size_t length = static_cast<std::size_t>(n) + 1;
     const Renumbering renumbering = ByNeighbourCount(original);
@@ -72,16 +72,19 @@ AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
         std::max(1u, std::min(requested, static_cast<unsigned>(std::max(batch_count, 1))));
     BatchOrderedSum dependency_sum(length, static_cast<std::int32_t>(4 * workers));
     std::atomic<std::int32_t> next_batch{0};
+    StartCount(control, "sources", n);
 
     RunWorkers(workers, [&](unsigned) {
         try {
-            StandardBatchSearch search(matrix);
+            StandardBatchSearch search(matrix, control);
             for (std::int32_t batch = next_batch++; batch < batch_count; batch = next_batch++) {
                 if (!dependency_sum.WaitForTurn(batch)) return;
                 std::vector<double> dependencies = dependency_sum.TakeVector();
                 const std::int32_t first = 1 + batch * kSourcesPerBatch;
-                search.Run(first, std::min(kSourcesPerBatch, n - first + 1), figures, dependencies);
+                const std::int32_t count = std::min(kSourcesPerBatch, n - first + 1);
+                search.Run(first, count, figures, dependencies);
                 dependency_sum.Finish(batch, std::move(dependencies));
+                Advance(control, count);
             }
         } catch (...) {
             next_batch = batch_count;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
 
 namespace lumova {
@@ -28,8 +29,9 @@ struct AllPairsStandardResults {
     std::vector<double> DependencySums;
 };
 
-// On `thread_count` workers (0: DefaultThreadCount()).
-AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& matrix,
-                                               unsigned thread_count);
+// On `thread_count` workers (0: DefaultThreadCount()). `control`, when given, counts the
+// sources searched and stops the search (RunStopped) once asked to.
+AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& matrix, unsigned thread_count,
+                                               RunControl* control = nullptr);
 
 }  // namespace lumova

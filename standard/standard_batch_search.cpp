@@ -90,8 +90,9 @@ constexpr std::int32_t kSinks = 8;
 
 }  // namespace
 
-StandardBatchSearch::StandardBatchSearch(const AdjacencyMatrix& matrix)
+StandardBatchSearch::StandardBatchSearch(const AdjacencyMatrix& matrix, const RunControl* control)
     : matrix_(matrix),
+      control_(control),
       seen_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
       discovered_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
       level_above_(static_cast<std::size_t>(matrix.NodeCount()) + 1, 0),
@@ -129,6 +130,7 @@ void StandardBatchSearch::FindLevels(std::int32_t first_source, std::int32_t sou
     level_start_.push_back(level_nodes_.size());
 
     for (std::size_t level = 0; level_start_[level] < level_start_[level + 1]; ++level) {
+        ThrowIfStopped(control_);
         const std::size_t begin = level_start_[level];
         const std::size_t end = level_start_[level + 1];
         if (level_links * kTopDownCost > open_links + n) {

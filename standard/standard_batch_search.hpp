@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "centrality/source_batch_search.hpp"
+#include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "standard/lane_blocks.hpp"
 
@@ -31,7 +32,9 @@ struct SourceFigures {
 // left ready by every batch for the next.
 class StandardBatchSearch {
   public:
-    explicit StandardBatchSearch(const AdjacencyMatrix& matrix);
+    // `control`, when given, is asked at every level whether to stop (RunStopped).
+    explicit StandardBatchSearch(const AdjacencyMatrix& matrix,
+                                 const RunControl* control = nullptr);
 
     // Searches from the sources first_source .. first_source + source_count - 1 (1 to 64 of
     // them), stores their figures, and adds to dependencies[v] (1-based) the sum over the
@@ -57,6 +60,7 @@ class StandardBatchSearch {
     void Withdraw(std::size_t level);
 
     const AdjacencyMatrix& matrix_;
+    const RunControl* control_;
     std::vector<std::uint64_t> seen_;         // 1-based: the sources that reach the node
     std::vector<std::uint64_t> discovered_;   // the sources reaching it at the level being built
     std::vector<std::uint64_t> level_above_;  // 1-based: the sources of the last level, bottom up

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
 
 namespace lumova {
@@ -49,7 +50,9 @@ struct StandardMeasures {
     std::int64_t SimpleLinkCount = 0;  // m
 };
 
-// `thread_count` workers (0: DefaultThreadCount()); the values do not depend on it.
-StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix, unsigned thread_count);
+// `thread_count` workers (0: DefaultThreadCount()); the values do not depend on it. `control`,
+// when given, counts the sources of the all-pairs search and stops it (RunStopped) once asked.
+StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix, unsigned thread_count,
+                                         RunControl* control = nullptr);
 
 }  // namespace lumova

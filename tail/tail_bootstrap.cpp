@@ -85,21 +85,25 @@ std::vector<double> SyntheticSample(const ValueCounts& sample, const PowerLawTai
 }
 
 TailBootstrap BootstrapTailFit(const ValueCounts& sample, const PowerLawTailFit& fit,
-                               std::int64_t replicates, std::uint64_t seed, unsigned thread_count) {
+                               std::int64_t replicates, std::uint64_t seed, unsigned thread_count,
+                               RunControl* control) {
     const DiscretePowerLawSampler sampler(fit.alpha, fit.xmin);
     const std::vector<double> body = BodyValues(sample, fit);
     std::vector<long double> distances(static_cast<std::size_t>(replicates), 0.0L);
     std::atomic<std::int64_t> next{0};
     const unsigned workers = thread_count == 0 ? DefaultThreadCount() : thread_count;
+    StartCount(control, "replicates", replicates);
     RunWorkers(workers, [&](unsigned /*worker*/) {
         SampleCounter counter(sampler.TableEnd());
         std::vector<double> values;
         values.reserve(static_cast<std::size_t>(fit.sample_count));
         for (std::int64_t r = next++; r < replicates; r = next++) {
+            ThrowIfStopped(control);
             RandomStream random = ReplicateStream(seed, static_cast<std::uint64_t>(r));
             DrawSample(body, fit.sample_count, sampler, random, values);
             const std::optional<PowerLawTailFit> synthetic = FitPowerLawTail(counter.Count(values));
             if (synthetic) distances[static_cast<std::size_t>(r)] = synthetic->distance;
+            Advance(control, 1);
         }
     });
     TailBootstrap result;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "tail/discrete_power_law_fit.hpp"
 #include "tail/discrete_power_law_sampler.hpp"
 
@@ -30,7 +31,10 @@ std::vector<double> SyntheticSample(const ValueCounts& sample, const PowerLawTai
 
 // `replicates` >= 1; `thread_count` workers (0: DefaultThreadCount()). A synthetic sample with
 // fewer than three distinct values has no fit and counts as closer than the observed one.
+// `control`, when given, counts the replicates and stops the bootstrap (RunStopped) before the
+// next replicate once asked to.
 TailBootstrap BootstrapTailFit(const ValueCounts& sample, const PowerLawTailFit& fit,
-                               std::int64_t replicates, std::uint64_t seed, unsigned thread_count);
+                               std::int64_t replicates, std::uint64_t seed, unsigned thread_count,
+                               RunControl* control = nullptr);
 
 }  // namespace lumova

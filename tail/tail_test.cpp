@@ -91,7 +91,7 @@ TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOp
     test.fit = FitPowerLawTail(sample);
     if (test.fit && test.fit->tail_count >= kSmallestJudgedTail) {
         test.bootstrap = BootstrapTailFit(sample, *test.fit, options.bootstrap_count, options.seed,
-                                          options.thread_count);
+                                          options.thread_count, options.control);
         test.alternatives = CompareTailAlternatives(sample, *test.fit);
     }
     test.verdict = TailVerdict(test);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "tail/discrete_power_law_fit.hpp"
 #include "tail/tail_alternatives.hpp"
 #include "tail/tail_bootstrap.hpp"
@@ -32,6 +33,8 @@ struct TailTestOptions {
     std::int64_t bootstrap_count = 1000;
     std::uint64_t seed = 1;
     unsigned thread_count = 0;  // 0: DefaultThreadCount()
+    // Counts the bootstrap's replicates and stops it (RunStopped) once asked; may be none.
+    RunControl* control = nullptr;
 };
 
 struct TailTest {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/test_support.hpp"
@@ -232,6 +235,109 @@ TEST(RunAnalysis, TailTestOnlyWhenAskedForAndAlsoAfterAnEarlyEnd) {
     EXPECT_EQ(results.tail->bootstrap_count, 30);
     EXPECT_EQ(results.tail->seed, 9u);
     EXPECT_EQ(results.tail->verdict, "tail too small to judge (n_tail = 10)");
+}
+
+// A caterpillar: a path of `spine` nodes, each with a leaf of its own. Its search runs through
+// as many levels as the path is long, so it takes a good while on two workers.
+std::string Caterpillar(int spine) {
+    std::string file;
+    for (int k = 1; k <= spine; ++k) {
+        if (k < spine) file += "n" + std::to_string(k) + ",n" + std::to_string(k + 1) + ",x\n";
+        file += "n" + std::to_string(k) + ",leaf" + std::to_string(k) + ",x\n";
+    }
+    return file;
+}
+
+// Asks `control` to stop once the run has entered `stage` and done `steps` of its count. The
+// test asks for the stop itself once the run is over, which ends the thread if it has not.
+std::thread StopWhen(RunControl& control, const char* stage, std::int64_t steps) {
+    return std::thread([&control, stage, steps] {
+        while (!control.StopRequested()) {
+            const RunProgress progress = control.Progress();
+            if (progress.stage != nullptr && std::strcmp(progress.stage, stage) == 0 &&
+                progress.done >= steps) {
+                control.RequestStop();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+}
+
+TEST(RunAnalysis, AStopBeforeTheRunReadsNothing) {
+    testing::TempDir dir;
+    RunControl control;
+    control.RequestStop();
+    AnalysisOptions options;
+    options.control = &control;
+    options.standard_measures = true;
+    options.tail_test = true;
+    Report report;
+    AnalysisResults results;
+    const RunOutcome outcome =
+        RunAnalysis(dir.Write("net.txt", "a,b,x\nb,c,x\n"), report, options, &results);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_FALSE(outcome.complete);
+    EXPECT_FALSE(outcome.file_unreadable);
+    EXPECT_EQ(outcome.failure, "stopped in the network file reader");
+    EXPECT_EQ(report.Lines(), Report().Lines());
+    EXPECT_FALSE(results.input_read);
+    EXPECT_FALSE(results.standard_measures.has_value());
+    EXPECT_FALSE(results.tail.has_value());
+    EXPECT_TRUE(outcome.standard_measures_failure.empty());
+}
+
+TEST(RunAnalysis, AStopDuringTheSearchEndsItAfterTheCountedSources) {
+    testing::TempDir dir;
+    const std::string file = dir.Write("path.txt", Caterpillar(10000));
+    RunControl control;
+    AnalysisOptions options;
+    options.control = &control;
+    options.thread_count = 2;
+    std::thread stopper = StopWhen(control, "the closeness centrality", 64);
+    Report report;
+    AnalysisResults results;
+    const RunOutcome outcome = RunAnalysis(file, report, options, &results);
+    control.RequestStop();
+    stopper.join();
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.failure, "stopped in the closeness centrality");
+    const RunProgress progress = control.Progress();
+    EXPECT_STREQ(progress.unit, "sources");
+    EXPECT_EQ(progress.total, 20000);
+    EXPECT_GE(progress.done, 64);
+    EXPECT_LT(progress.done, 20000);
+    EXPECT_TRUE(results.degree_centrality.has_value());
+    EXPECT_FALSE(results.shortest_paths.has_value());
+    EXPECT_FALSE(results.closeness.has_value());
+    // The report holds what came before the search: its last lines are the closeness heading.
+    const Lines lines = testing::LinesAfterReferenceBlock(report);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "Rank     Node     Closeness centrality");
+}
+
+TEST(RunAnalysis, AStopDuringTheStandardMeasuresKeepsTheWholeReport) {
+    testing::TempDir dir;
+    const std::string file = dir.Write("path.txt", Caterpillar(3000));
+    Report plain;
+    RunAnalysis(file, plain);
+    RunControl control;
+    AnalysisOptions options;
+    options.control = &control;
+    options.thread_count = 2;
+    options.standard_measures = true;
+    std::thread stopper = StopWhen(control, "the standard measures", 0);
+    Report report;
+    AnalysisResults results;
+    const RunOutcome outcome = RunAnalysis(file, report, options, &results);
+    control.RequestStop();
+    stopper.join();
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.failure, "stopped in the standard measures");
+    EXPECT_TRUE(outcome.standard_measures_failure.empty());
+    EXPECT_FALSE(results.standard_measures.has_value());
+    EXPECT_TRUE(results.betweenness.has_value());
+    EXPECT_EQ(report.Lines(), plain.Lines());
 }
 
 }  // namespace
