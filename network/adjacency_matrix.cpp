@@ -17,31 +17,33 @@ std::int32_t AdjacencyMatrix::Entry(std::int32_t a, std::int32_t b) const {
     return std::binary_search(row.begin(), row.end(), b) ? 1 : 0;
 }
 
-AdjacencyMatrix AdjacencyFromPairs(std::int32_t node_count,
-                                   const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
-                                   RunControl* control) {
+template <typename ForEachPair>
+AdjacencyMatrix AdjacencyMatrix::FromPairs(std::int32_t node_count,
+                                           const ForEachPair& for_each_pair, RunControl* control) {
     AdjacencyMatrix matrix;
     matrix.node_count_ = node_count;
     matrix.self_link_.assign(static_cast<std::size_t>(node_count) + 1, 0);
 
     // Counting pass, then fill: each link between two nodes goes into both rows.
     std::vector<std::int64_t> start(static_cast<std::size_t>(node_count) + 2, 0);
-    for (const auto& [a, b] : pairs) {
-        if (a == b) continue;
+    for_each_pair([&](std::int32_t a, std::int32_t b) {
+        if (a == b) return;
         ++start[a + 1];
         ++start[b + 1];
-    }
+    });
     for (std::size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
     std::vector<std::int32_t> targets(static_cast<std::size_t>(start.back()));
     std::vector<std::int64_t> next(start.begin(), start.end() - 1);
-    for (const auto& [a, b] : pairs) {
+    std::int64_t filled = 0;
+    for_each_pair([&](std::int32_t a, std::int32_t b) {
+        if (++filled % kLinksBetweenChecks == 0) ThrowIfStopped(control);
         if (a == b) {
             matrix.self_link_[a] = 1;
-            continue;
+            return;
         }
         targets[next[a]++] = b;
         targets[next[b]++] = a;
-    }
+    });
 
     // Sort and deduplicate every row, compacting the lists in place.
     matrix.row_start_.assign(start.size(), 0);
@@ -61,6 +63,23 @@ AdjacencyMatrix AdjacencyFromPairs(std::int32_t node_count,
     targets.shrink_to_fit();
     matrix.targets_ = std::move(targets);
     return matrix;
+}
+
+AdjacencyMatrix AdjacencyFromPairs(std::int32_t node_count,
+                                   const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
+                                   RunControl* control) {
+    return AdjacencyMatrix::FromPairs(
+        node_count,
+        [&](const auto& visit) {
+            for (const auto& [a, b] : pairs) visit(a, b);
+        },
+        control);
+}
+
+AdjacencyMatrix BuildAdjacencyMatrix(const LinkPairs& pairs, std::int32_t node_count,
+                                     RunControl* control) {
+    return AdjacencyMatrix::FromPairs(
+        node_count, [&](const auto& visit) { pairs.ForEach(visit); }, control);
 }
 
 AdjacencyMatrix BuildAdjacencyMatrix(const LinkTable& links, const NodeTable& nodes,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ground/run_control.hpp"
+#include "network/link_pairs.hpp"
 #include "network/link_record.hpp"
 #include "network/node_table.hpp"
 
@@ -42,8 +43,13 @@ class AdjacencyMatrix {
     std::int64_t NeighbourEntryCount() const { return static_cast<std::int64_t>(targets_.size()); }
 
   private:
+    // Built from a walk over the pairs, given twice: once to count each row, once to fill it.
+    template <typename ForEachPair>
+    static AdjacencyMatrix FromPairs(std::int32_t node_count, const ForEachPair& for_each_pair,
+                                     RunControl* control);
     friend AdjacencyMatrix AdjacencyFromPairs(
         std::int32_t, const std::vector<std::pair<std::int32_t, std::int32_t>>&, RunControl*);
+    friend AdjacencyMatrix BuildAdjacencyMatrix(const LinkPairs&, std::int32_t, RunControl*);
 
     std::int32_t node_count_ = 0;
     std::vector<std::int64_t> row_start_;  // N + 2 entries; row r is [row_start_[r], [r + 1])
@@ -53,6 +59,10 @@ class AdjacencyMatrix {
 
 // `control`, when given, counts the links and stops the building (RunStopped) once asked to.
 AdjacencyMatrix BuildAdjacencyMatrix(const LinkTable& links, const NodeTable& nodes,
+                                     RunControl* control = nullptr);
+
+// The same matrix from the lines' node-number pairs (numbers 1..node_count).
+AdjacencyMatrix BuildAdjacencyMatrix(const LinkPairs& pairs, std::int32_t node_count,
                                      RunControl* control = nullptr);
 
 // Builds the matrix directly from node-number pairs (1-based numbers, 1..node_count); used by

@@ -53,11 +53,13 @@ class FileDescriptor {
     int fd_;
 };
 
-// The links of the bytes read from `fd` until its end, or until a Ctrl-Z at the start of a
-// line when no facts are asked for. With `facts`, every block read is counted and hashed
-// before it is split, so the bytes after such a Ctrl-Z are in the facts too.
-LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts, RunControl* control) {
-    LinkTable table;
+// Hands each line of the bytes read from `fd` to on_line (without its line end, CRs dropped),
+// until the end of the bytes, or until a Ctrl-Z at the start of a line when no facts are asked
+// for. With `facts`, every block read is counted and hashed before it is split, so the bytes
+// after such a Ctrl-Z are in the facts too.
+template <typename OnLine>
+void ReadLines(int fd, const std::string& name, InputFacts* facts, RunControl* control,
+               OnLine&& on_line) {
     // A file of known size is counted by its bytes; a pipe is not counted.
     struct stat status {};
     if (control != nullptr && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
@@ -111,38 +113,67 @@ LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts, RunContr
                 p = cr != nullptr ? cr + 1 : stop;
             }
             if (line_feed == nullptr) break;
-            table.records.push_back(SplitLinkLine(line));
+            on_line(std::string_view(line));
             line.clear();
             at_line_start = true;
             ++p;
         }
     }
-    if (!at_line_start) table.records.push_back(SplitLinkLine(line));
+    if (!at_line_start) on_line(std::string_view(line));
     if (facts != nullptr) {
         facts->ByteCount = byte_count;
         facts->Sha256 = digest->HexDigest();
     }
+}
+
+LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts, RunControl* control) {
+    LinkTable table;
+    ReadLines(fd, name, facts, control,
+              [&](std::string_view line) { table.records.push_back(SplitLinkLine(line)); });
     return table;
+}
+
+// The names of each line numbered as they come, in the order a NodeTable built from the
+// whole link table would number them (NodeA before NodeB, line by line), so that the numbers
+// and the table are the same; the empty name is the one node of a file without lines.
+NumberedLinks ReadNumbered(int fd, const std::string& name, InputFacts* facts,
+                           RunControl* control) {
+    NumberedLinks links;
+    ReadLines(fd, name, facts, control, [&](std::string_view line) {
+        const LinkFields fields = SplitLinkFields(line);
+        const std::int32_t a = links.nodes.FindOrAdd(fields.node_a);
+        const std::int32_t b = links.nodes.FindOrAdd(fields.node_b);
+        links.pairs.Append(a, b);
+    });
+    if (links.pairs.LinkCount() == 0) links.nodes.FindOrAdd(std::string_view());
+    links.pairs.ShrinkToFit();
+    return links;
 }
 
 }  // namespace
 
-LinkRecord SplitLinkLine(std::string_view line) {
-    LinkRecord record;
+LinkFields SplitLinkFields(std::string_view line) {
+    LinkFields fields;
     const std::size_t first = line.find(',');
     std::string_view remainder = line;
     if (first != std::string_view::npos) {
-        record.NodeA = Trim(line.substr(0, first));
+        fields.node_a = Trim(line.substr(0, first));
         remainder = line.substr(first + 1);
     }
     const std::size_t second = remainder.find(',');
     std::string_view third = remainder;
     if (second != std::string_view::npos) {
-        record.NodeB = Trim(remainder.substr(0, second));
+        fields.node_b = Trim(remainder.substr(0, second));
         third = remainder.substr(second + 1);
     }
-    record.ThirdColumn = Trim(third);
-    return record;
+    fields.third = Trim(third);
+    return fields;
+}
+
+LinkRecord SplitLinkLine(std::string_view line) {
+    const LinkFields fields = SplitLinkFields(line);
+    return LinkRecord{std::string(fields.node_a), std::string(fields.node_b),
+                      std::string(fields.third)};
 }
 
 LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts, RunControl* control) {
@@ -156,6 +187,19 @@ LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts, RunControl
 LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts,
                                 RunControl* control) {
     return ReadLinks(fd, name, facts, control);
+}
+
+NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts, RunControl* control) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) FailWith(path, errno);
+    NumberedLinks links = ReadNumbered(file.get(), path, facts, control);
+    if (::close(file.release()) != 0) FailWith(path, errno);
+    return links;
+}
+
+NumberedLinks ReadNumberedLinksFrom(int fd, const std::string& name, InputFacts* facts,
+                                    RunControl* control) {
+    return ReadNumbered(fd, name, facts, control);
 }
 
 }  // namespace lumova

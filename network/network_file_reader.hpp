@@ -11,7 +11,9 @@
 #include <string_view>
 
 #include "ground/run_control.hpp"
+#include "network/link_pairs.hpp"
 #include "network/link_record.hpp"
+#include "network/node_table.hpp"
 
 namespace lumova {
 
@@ -33,7 +35,32 @@ LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts = nullptr,
 LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts = nullptr,
                                 RunControl* control = nullptr);
 
+// The three fields of one line's text (without its line end), trimmed; views into the line.
+struct LinkFields {
+    std::string_view node_a;
+    std::string_view node_b;
+    std::string_view third;
+};
+LinkFields SplitLinkFields(std::string_view line);
+
 // The record of one line's text (without its line end).
 LinkRecord SplitLinkLine(std::string_view line);
+
+// What the analysis keeps of the file: its node table and each line as a pair of node numbers
+// (the third field is not kept). The same nodes, numbers and pairs as BuildNodeTable and the
+// records of ReadNetworkFile would give, at a fraction of their memory: each name is held
+// once, a line as two to ten bytes.
+struct NumberedLinks {
+    NodeTable nodes;
+    LinkPairs pairs;
+
+    std::int64_t LinkCount() const { return pairs.LinkCount(); }
+};
+
+// As ReadNetworkFile and ReadNetworkDescriptor, with the names numbered as they are read.
+NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts = nullptr,
+                                RunControl* control = nullptr);
+NumberedLinks ReadNumberedLinksFrom(int fd, const std::string& name, InputFacts* facts = nullptr,
+                                    RunControl* control = nullptr);
 
 }  // namespace lumova

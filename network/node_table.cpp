@@ -60,12 +60,12 @@ std::int32_t NodeTable::FindNode(std::string_view name) const {
     return slots_[SlotOf(name, FoldedHash(name))];
 }
 
-std::int32_t NodeTable::FindOrAdd(const std::string& name) {
+std::int32_t NodeTable::FindOrAdd(std::string_view name) {
     const std::uint64_t hash = FoldedHash(name);
     std::size_t slot = SlotOf(name, hash);
     if (slots_[slot] != 0) return slots_[slot];
     const std::int32_t number = NodeCount() + 1;
-    names_.push_back(name);
+    names_.emplace_back(name);
     hashes_.push_back(hash);
     slots_[slot] = number;
     if (static_cast<std::size_t>(number) * 2 > slots_.size()) Grow();

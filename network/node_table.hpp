@@ -27,9 +27,10 @@ class NodeTable {
     // The name of node `number` (1..NodeCount), spelled as at its first appearance.
     const std::string& Name(std::int32_t number) const { return names_[number]; }
 
+    // The number of the node named `name`, added as the next node when there is none yet.
+    std::int32_t FindOrAdd(std::string_view name);
+
   private:
-    friend NodeTable BuildNodeTable(const LinkTable& links, RunControl* control);
-    std::int32_t FindOrAdd(const std::string& name);
     std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
     void Grow();
 

@@ -92,21 +92,23 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
     // ended early.
     std::optional<AdjacencyMatrix> network;
     try {
+        // The names are numbered as they are read: the run keeps the node table and a pair of
+        // numbers a line, never the lines' strings.
         tracker.Enter("the network file reader");
-        LinkTable links;
+        NumberedLinks links;
         if (file_name) {
             InputFacts facts;
             InputFacts* const facts_wanted = options.describe_input ? &facts : nullptr;
             links = options.read_standard_input
-                        ? ReadNetworkDescriptor(0, *file_name, facts_wanted, options.control)
-                        : ReadNetworkFile(*file_name, facts_wanted, options.control);
+                        ? ReadNumberedLinksFrom(0, *file_name, facts_wanted, options.control)
+                        : ReadNumberedLinks(*file_name, facts_wanted, options.control);
             if (facts_wanted != nullptr) results.input = facts;
+        } else {
+            links.nodes.FindOrAdd(std::string_view());  // no file: the one empty name
         }
         results.input_read = true;
         results.lines_read = links.LinkCount();
-
-        tracker.Enter("the node table");
-        results.nodes = BuildNodeTable(links, options.control);
+        results.nodes = std::move(links.nodes);
         const NodeTable& nodes = results.nodes;
         const std::int32_t node_count = nodes.NodeCount();
 
@@ -116,9 +118,9 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
 
         tracker.Enter("the adjacency matrix");
         const AdjacencyMatrix& matrix =
-            network.emplace(BuildAdjacencyMatrix(links, nodes, options.control));
-        // The lines' three strings are not read again: their memory goes before the search.
-        links = LinkTable();
+            network.emplace(BuildAdjacencyMatrix(links.pairs, node_count, options.control));
+        // The pairs are not read again: their memory goes before the search.
+        links.pairs = LinkPairs();
 
         tracker.Enter("the global properties");
         const GlobalProperties& global = results.global_properties.emplace(

@@ -68,6 +68,9 @@ TEST(AdjacencyFromPairs, MatchesADenseMatrixOnRandomPairs) {
         }
         const AdjacencyMatrix m = AdjacencyFromPairs(n, pairs);
         ASSERT_EQ(Dense(m), dense) << "round " << round;
+        LinkPairs encoded;
+        for (const auto& [a, b] : pairs) encoded.Append(a, b);
+        ASSERT_EQ(Dense(BuildAdjacencyMatrix(encoded, n)), dense) << "round " << round;
         for (int a = 1; a <= n; ++a) {
             int ones = 0;
             for (int v : dense[a - 1]) ones += v;

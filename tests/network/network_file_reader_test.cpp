@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ground/run_failure.hpp"
+#include "network/adjacency_matrix.hpp"
+#include "network/node_table.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -207,6 +209,48 @@ TEST(ReadNetworkDescriptor, FailuresNameTheDescriptor) {
     }
     EXPECT_NE(::fcntl(folder, F_GETFD), -1) << "the reader closed the descriptor";
     ::close(folder);
+}
+
+// The numbered reading against the strings: the same node table (names, spellings, order) and
+// the same pair of numbers for every line, on the shapes where the two could part: case folds
+// and first spellings, empty names, self-links, repeats, a Ctrl-Z, a last line without its
+// end, numbers past one and two bytes of the pairs' encoding, and a file without lines.
+TEST(ReadNumberedLinks, SameNodesAndPairsAsTheRecords) {
+    std::string many;
+    for (int k = 0; k < 20000; ++k) {
+        many += "n" + std::to_string(k * 7919 % 20011) + ",N" + std::to_string(k) + ",x\n";
+    }
+    const std::string files[] = {
+        "",
+        "\n\n\n",
+        "a,b,x\r\nB,c,y\nA,a,z\nc,,w\n,,\n",
+        "Alpha,beta,1\nALPHA,Beta,2\nalpha,gamma\nsolo\n",
+        std::string("a,b,x\n\x1A") + "c,d,x\n",
+        "a,a,x\na,a,y\nz,z",
+        many,
+    };
+    for (const std::string& bytes : files) {
+        testing::TempDir dir;
+        const std::string path = dir.Write("net.txt", bytes);
+        const LinkTable records = ReadNetworkFile(path);
+        const NodeTable expected = BuildNodeTable(records);
+        const NumberedLinks numbered = ReadNumberedLinks(path);
+        ASSERT_EQ(numbered.nodes.NodeCount(), expected.NodeCount()) << bytes.substr(0, 40);
+        for (std::int32_t v = 1; v <= expected.NodeCount(); ++v) {
+            EXPECT_EQ(numbered.nodes.Name(v), expected.Name(v));
+        }
+        ASSERT_EQ(numbered.LinkCount(), records.LinkCount());
+        std::int64_t line = 0;
+        numbered.pairs.ForEach([&](std::int32_t a, std::int32_t b) {
+            ++line;
+            EXPECT_EQ(a, expected.FindNode(records.records[line].NodeA)) << line;
+            EXPECT_EQ(b, expected.FindNode(records.records[line].NodeB)) << line;
+        });
+        EXPECT_EQ(line, records.LinkCount());
+        EXPECT_EQ(
+            BuildAdjacencyMatrix(numbered.pairs, numbered.nodes.NodeCount()).NeighbourEntryCount(),
+            BuildAdjacencyMatrix(records, expected).NeighbourEntryCount());
+    }
 }
 
 }  // namespace
