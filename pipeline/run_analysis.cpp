@@ -10,6 +10,7 @@
 #include "centrality/worker_threads.hpp"
 #include "degree/degree_classes.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/memory_limits.hpp"
 #include "ground/number_format.hpp"
 #include "network/adjacency_matrix.hpp"
 
@@ -45,6 +46,11 @@ void EndEarly(RunOutcome& outcome, const std::string& fault, const char* stage,
     if (!before_line.empty()) outcome.failure += " (before the line \"" + before_line + "\")";
 }
 
+void NoteOutOfMemory(RunOutcome& outcome) {
+    outcome.out_of_memory = true;
+    outcome.memory_peak = ResidentMemoryPeak();
+}
+
 // The tail test on the report's degrees. Every fault of the report has been read by now; its
 // arithmetic is judged by nothing, and the flags it raises are cleared again.
 void ComputeTailTestBeside(const AnalysisOptions& options, AnalysisResults& results,
@@ -68,8 +74,10 @@ void ComputeTailTestBeside(const AnalysisOptions& options, AnalysisResults& resu
         outcome.failure = "stopped in the tail test";
     } catch (const std::bad_alloc&) {
         outcome.tail_test_failure = "out of memory in the tail test";
+        NoteOutOfMemory(outcome);
     } catch (const std::length_error&) {
         outcome.tail_test_failure = "out of memory in the tail test";
+        NoteOutOfMemory(outcome);
     }
     std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
 }
@@ -193,8 +201,10 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         EndEarly(outcome, failure.what(), tracker.stage(), failure.where());
     } catch (const std::bad_alloc&) {
         EndEarly(outcome, "out of memory", tracker.stage(), {});
+        NoteOutOfMemory(outcome);
     } catch (const std::length_error&) {
         EndEarly(outcome, "out of memory", tracker.stage(), {});
+        NoteOutOfMemory(outcome);
     }
     results.standard_measures_requested = options.standard_measures;
     if (options.standard_measures && network && !outcome.stopped) {
@@ -210,8 +220,10 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
             outcome.failure = "stopped in the standard measures";
         } catch (const std::bad_alloc&) {
             outcome.standard_measures_failure = "out of memory in the standard measures";
+            NoteOutOfMemory(outcome);
         } catch (const std::length_error&) {
             outcome.standard_measures_failure = "out of memory in the standard measures";
+            NoteOutOfMemory(outcome);
         }
     }
     results.tail_test_requested = options.tail_test;

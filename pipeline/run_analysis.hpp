@@ -41,6 +41,10 @@ struct RunOutcome {
     // The control asked the run to stop, and it did: nothing of it is meant to be kept (the
     // report holds the lines appended before, the results what was computed).
     bool stopped = false;
+    // The run, the standard measures or the tail test ran out of memory; the process's peak
+    // resident memory then, in bytes, for the message that says so.
+    bool out_of_memory = false;
+    std::uint64_t memory_peak = 0;
     std::string failure;  // e.g. "division by zero in the global properties (...)"
     // For a run that ended early on a readable file: the fault ("division by zero", "out of
     // memory"), the stage ("the closeness centrality") and the label of the first line that
