@@ -183,7 +183,7 @@ def check_options(name, program):
         print(f"SKIP: {name} does not know {sorted(pending)} yet, which its documents describe; "
               "every other option agrees")
         return SKIP
-    print(f"{name}: {len(listed)} options, the same in --help, the manual page and the "
+    print(f"{name}: {sorted(listed)}, the same in --help, the manual page and the "
           "bash, zsh and fish completions")
     return 0
 
