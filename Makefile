@@ -6,8 +6,8 @@ FILE ?= examples/karate.txt
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build run test test-asan test-no-figure bench gui screenshot figure format format-check \
-        tidy clean
+.PHONY: deps build run test test-asan test-no-figure package test-package bench gui screenshot \
+        figure format format-check tidy clean
 
 deps:
 	@scripts/install-deps
@@ -36,6 +36,15 @@ test-no-figure: deps
 	    --target lumova-report lumova_app_tests lumova_outputs_tests >&2
 	@build/no-figure/tests/lumova_app_tests
 	@build/no-figure/tests/lumova_outputs_tests
+
+# The Debian package (build/release/lumova_VERSION_ARCH.deb), made by CPack from the release
+# build: the programs are not built again.
+package: build
+	@cd build/release && cpack -G DEB >&2
+
+# The package checked with lintian, and installed, checked and removed again (root or sudo).
+test-package: deps
+	@scripts/test-package
 
 bench: deps
 	@cmake --preset release -DLUMOVA_BENCHMARKS=ON >/dev/null

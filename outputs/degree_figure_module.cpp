@@ -30,7 +30,14 @@ std::string DegreeFigureModuleBesideProgram() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return kDegreeFigureModuleName;
-    return (program.parent_path() / kDegreeFigureModuleName).string();
+    const std::filesystem::path beside = program.parent_path() / kDegreeFigureModuleName;
+    if (std::filesystem::exists(beside, error)) return beside.string();
+    // Installed, the module sits in the library folder's lumova/ (a module is no program to be
+    // found on PATH). That folder is named relative to the program's, so that the installed
+    // tree keeps working under any prefix and when staged below a DESTDIR or in a package.
+    return (program.parent_path() / LUMOVA_FIGURE_MODULE_FROM_PROGRAM / kDegreeFigureModuleName)
+        .lexically_normal()
+        .string();
 }
 
 }  // namespace lumova

@@ -21,7 +21,8 @@ struct DegreeFigureModule {
 // Loads the module at `path` and finds its entry point.
 DegreeFigureModule LoadDegreeFigureModule(const std::string& path);
 
-// The module's path beside the running program's own file (from /proc/self/exe); just the
+// The module's path from the running program's own file (/proc/self/exe): beside it, as in a
+// build folder, or else where an installation puts it (the library folder's lumova/); just the
 // module's name when that file cannot be read.
 std::string DegreeFigureModuleBesideProgram();
 
