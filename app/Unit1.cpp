@@ -228,6 +228,8 @@ void TForm1::FormCreate() {
         bool ask = !file_name.has_value();
         for (;;) {
             if (ask) {
+                // Back after a cancelled run: in the same folder, with nothing chosen yet.
+                if (file_name) OpenDialog1->selectFile(QString());
                 file_name.reset();
                 if (OpenDialog1->exec() == QDialog::Accepted &&
                     !OpenDialog1->selectedFiles().isEmpty()) {

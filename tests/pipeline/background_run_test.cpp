@@ -53,7 +53,8 @@ TEST(BackgroundRun, ComputesOnItsOwnThreadInTheReportsEnvironment) {
     const std::string network = testing::SourcePath("examples/karate.txt");
     Report expected_report;
     AnalysisResults expected_results;
-    const RunOutcome expected_outcome = RunAnalysis(network, expected_report, {}, &expected_results);
+    const RunOutcome expected_outcome =
+        RunAnalysis(network, expected_report, {}, &expected_results);
 
     std::thread::id computing_thread;
     unsigned short control_word = 0;
