@@ -184,7 +184,7 @@ TForm1::TForm1(const AnalysisOptions& options, WindowStart start)
     // The text box's context menu: its own items, then the views of the run.
     SaveNodeTableAction = MakeAction(this, "SaveNodeTableAction", "Save node table...");
     SaveSummaryAction = MakeAction(this, "SaveSummaryAction", "Save summary...");
-    DegreeFigureAction = MakeAction(this, "DegreeFigureAction", "Degree distribution...");
+    DegreeFigureAction = MakeAction(this, "DegreeFigureAction", "&Degree distribution...");
     NamesAsUtf8Action = MakeAction(this, "NamesAsUtf8Action", "Show names as UTF-8");
     NamesAsCp936Action = MakeAction(this, "NamesAsCp936Action", "Show names as code page 936");
     auto* readings = new QActionGroup(this);
