@@ -31,6 +31,7 @@
 #include "app/Unit1.hpp"
 #include "ground/number_format.hpp"
 #include "ground/start_up.hpp"
+#include "tests/app/window_test_support.hpp"
 #include "tests/support/test_support.hpp"
 
 // Failure messages show texts as text.
@@ -41,80 +42,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempDir;
-
-// Runs `answer` on the next modal dialog of type Dialog once it is shown. Gives up after five
-// seconds (the test then fails on what it expected the answer to do).
-template <typename Dialog>
-void AnswerNextDialog(std::function<void(Dialog&)> answer) {
-    auto* poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, answer] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (dialog != nullptr && dialog->isVisible()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(*dialog);
-        } else if (++*tries > 500) {
-            poll->stop();
-            poll->deleteLater();
-            ADD_FAILURE() << "no dialog appeared";
-        }
-    });
-    poll->start(10);
-}
-
-// Puts `name` into the file dialog's name box and presses Enter, as a person would.
-void TypeFileName(QFileDialog& dialog, const QString& name) {
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    // The whole name at once, as pasted: typed letter by letter, every "/" would send the
-    // dialog to that folder while it is still listing the one before.
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-    // A name the dialog refuses leaves it open; close it so that the test goes on and fails on
-    // its own checks rather than hanging.
-    if (dialog.isVisible()) {
-        ADD_FAILURE() << "the dialog refused " << name.toStdString();
-        dialog.reject();
-    }
-}
-
-void ChooseFile(const std::optional<std::string>& path) {
-    AnswerNextDialog<QFileDialog>([path](QFileDialog& dialog) {
-        if (path) {
-            TypeFileName(dialog, QString::fromStdString(*path));
-        } else {
-            dialog.reject();
-        }
-    });
-}
-
-// A window made as the program makes it, its open dialog answered with `path` (none: Cancel),
-// then shown as the event loop would show it. Counts the requests to end the program.
-struct Window {
-    explicit Window(const std::optional<std::string>& path) {
-        ChooseFile(path);
-        form = std::make_unique<TForm1>();
-        QObject::connect(form.get(), &TForm1::ProgramEndRequested, [this] { ++end_requests; });
-        visible_after_creation = form->isVisible();
-        form->show();
-    }
-    std::unique_ptr<TForm1> form;
-    bool visible_after_creation = true;
-    int end_requests = 0;
-};
-
-std::vector<std::string> RunOn(const std::optional<std::string>& path) {
-    Report report;
-    RunAnalysis(path, report);
-    return report.Lines();
-}
-
-std::string FileBytesOf(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
 
 TEST(WindowDecoding, CodePage936AndUnreadableBytes) {
     struct Case {

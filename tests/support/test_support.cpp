@@ -59,4 +59,13 @@ std::string SourcePath(const std::string& relative) {
     return std::string(LUMOVA_SOURCE_DIR) + "/" + relative;
 }
 
+std::string CaterpillarNetwork(int spine) {
+    std::string bytes;
+    for (int i = 1; i <= spine; ++i) {
+        if (i < spine) bytes += "s" + std::to_string(i) + ",s" + std::to_string(i + 1) + ",1\n";
+        bytes += "s" + std::to_string(i) + ",leaf" + std::to_string(i) + ",1\n";
+    }
+    return bytes;
+}
+
 }  // namespace lumova::testing

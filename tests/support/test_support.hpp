@@ -41,4 +41,8 @@ std::string BodyBytes(const std::vector<std::string>& lines);
 
 std::string SourcePath(const std::string& relative);
 
+// A caterpillar of `spine` spine nodes, each with one leaf: 2 * spine nodes whose all-pairs
+// search takes seconds once spine is in the tens of thousands, for runs that must last.
+std::string CaterpillarNetwork(int spine);
+
 }  // namespace lumova::testing
