@@ -237,17 +237,6 @@ TEST(RunAnalysis, TailTestOnlyWhenAskedForAndAlsoAfterAnEarlyEnd) {
     EXPECT_EQ(results.tail->verdict, "tail too small to judge (n_tail = 10)");
 }
 
-// A caterpillar: a path of `spine` nodes, each with a leaf of its own. Its search runs through
-// as many levels as the path is long, so it takes a good while on two workers.
-std::string Caterpillar(int spine) {
-    std::string file;
-    for (int k = 1; k <= spine; ++k) {
-        if (k < spine) file += "n" + std::to_string(k) + ",n" + std::to_string(k + 1) + ",x\n";
-        file += "n" + std::to_string(k) + ",leaf" + std::to_string(k) + ",x\n";
-    }
-    return file;
-}
-
 // Asks `control` to stop once the run has entered `stage` and done `steps` of its count. The
 // test asks for the stop itself once the run is over, which ends the thread if it has not.
 std::thread StopWhen(RunControl& control, const char* stage, std::int64_t steps) {
@@ -289,7 +278,7 @@ TEST(RunAnalysis, AStopBeforeTheRunReadsNothing) {
 
 TEST(RunAnalysis, AStopDuringTheSearchEndsItAfterTheCountedSources) {
     testing::TempDir dir;
-    const std::string file = dir.Write("path.txt", Caterpillar(10000));
+    const std::string file = dir.Write("path.txt", testing::CaterpillarNetwork(10000));
     RunControl control;
     AnalysisOptions options;
     options.control = &control;
@@ -318,7 +307,7 @@ TEST(RunAnalysis, AStopDuringTheSearchEndsItAfterTheCountedSources) {
 
 TEST(RunAnalysis, AStopDuringTheStandardMeasuresKeepsTheWholeReport) {
     testing::TempDir dir;
-    const std::string file = dir.Write("path.txt", Caterpillar(3000));
+    const std::string file = dir.Write("path.txt", testing::CaterpillarNetwork(3000));
     Report plain;
     RunAnalysis(file, plain);
     RunControl control;
