@@ -60,7 +60,7 @@ struct alignas(8 * K) Bits {
     static Bits Below(std::int64_t count) {
         Bits bits;
         for (int i = 0; i < K; ++i) {
-            const std::int64_t in_lane = count - 64 * i;
+            const std::int64_t in_lane = count - std::int64_t{64} * i;
             bits.SetLane(i, in_lane <= 0    ? 0
                             : in_lane >= 64 ? ~std::uint64_t{0}
                                             : (std::uint64_t{1} << in_lane) - 1);
@@ -175,7 +175,8 @@ class Kernel {
     Kernel(const SearchGraph& graph, const RunControl* control)
         : graph_(graph),
           control_(control),
-          slices_(std::bit_width(static_cast<std::uint32_t>(graph.node_count)) + 1),
+          slices_(static_cast<int>(std::bit_width(static_cast<std::uint32_t>(graph.node_count))) +
+                  1),
           nodes_(static_cast<std::size_t>(graph.node_count) + 1),
           level_above_(static_cast<std::size_t>(graph.node_count) + 1),
           pending_top_(static_cast<std::size_t>(graph.node_count) + 1, 0),
