@@ -2,63 +2,87 @@
 
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 
-#include "centrality/source_batch_search.hpp"
 #include "centrality/worker_threads.hpp"
 
 namespace lumova {
 
-ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
-                             RunControl* control) {
-    const std::int32_t n = matrix.NodeCount();
-    ShortestPathResults results;
-    results.DistanceSums.assign(static_cast<std::size_t>(n) + 1, 0);
-    results.PathCounts.assign(static_cast<std::size_t>(n) + 1, 0);
+std::int32_t BatchCount(std::int32_t node_count, SearchKernel kernel) {
+    const std::int32_t width = SourcesPerBatch(kernel);
+    return (node_count + width - 1) / width;
+}
 
-    // Step 1: the sources in batches of 64 consecutive numbers, handed out one at a time so
-    // that the workers stay busy whatever the batches cost. Each worker adds the inner-node
-    // counts into its own integer tallies; a batch writes only its own sources' entries of the
-    // distance sums and reached counts.
-    const std::int32_t batch_count = (n + kSourcesPerBatch - 1) / kSourcesPerBatch;
+PathCounters SearchBatches(const SearchGraph& graph, std::span<const std::int32_t> batches,
+                           SearchKernel kernel, unsigned thread_count, RunControl* control) {
+    const std::int32_t n = graph.node_count;
+    const std::int32_t width = SourcesPerBatch(kernel);
+    const auto size = static_cast<std::size_t>(n) + 1;
+    PathCounters counters;
+    counters.distance_sums.assign(size, 0);
+    counters.reached_counts.assign(size, 0);
+    counters.inner_counts.assign(size, 0);
+
+    // The batches handed out one at a time, so that the workers stay busy whatever the batches
+    // cost. Each worker adds the inner-node counts into its own integer tallies (by position);
+    // a batch writes only its own sources' distance sums and reached counts.
+    const auto batch_count = static_cast<std::int64_t>(batches.size());
     const unsigned requested = thread_count == 0 ? DefaultThreadCount() : thread_count;
-    const unsigned workers =
-        std::max(1u, std::min(requested, static_cast<unsigned>(std::max(batch_count, 1))));
+    const unsigned workers = static_cast<unsigned>(
+        std::max<std::int64_t>(1, std::min<std::int64_t>(requested, batch_count)));
     std::vector<std::vector<std::int64_t>> inner_counts(workers);
-    std::vector<std::int64_t> reached_counts(static_cast<std::size_t>(n) + 1, 0);
-    std::atomic<std::int32_t> next_batch{0};
-    StartCount(control, "sources", n);
+    std::atomic<std::int64_t> next{0};
 
     RunWorkers(workers, [&](unsigned worker) {
         try {
-            SourceBatchSearch search(matrix, control);
+            const std::unique_ptr<BatchSearch> search = MakeBatchSearch(graph, kernel, control);
             std::vector<std::int64_t>& mine = inner_counts[worker];
-            mine.assign(static_cast<std::size_t>(n) + 1, 0);
-            for (std::int32_t batch = next_batch++; batch < batch_count; batch = next_batch++) {
-                const std::int32_t first = 1 + batch * kSourcesPerBatch;
-                const std::int32_t count = std::min(kSourcesPerBatch, n - first + 1);
-                search.Run(first, count, results.DistanceSums, reached_counts, mine);
+            mine.assign(size, 0);
+            for (std::int64_t item = next++; item < batch_count; item = next++) {
+                const std::int32_t first = 1 + batches[static_cast<std::size_t>(item)] * width;
+                const std::int32_t count = std::min(width, n - first + 1);
+                search->Run(first, count, counters.distance_sums, counters.reached_counts, mine);
                 Advance(control, count);
             }
         } catch (...) {
-            next_batch = batch_count;  // the others stop after their current batch
+            next = batch_count;  // the others stop after their current batch
             throw;
         }
     });
 
-    // Step 2: merge. Integer sums, so the order of the workers and of their batches cannot
-    // change a digit. A node is an end of one found path for every other node of its piece of
-    // the network (the nodes it reaches), and an inner node of the paths the search counted.
+    // Integer sums, so the order of the workers and of their batches cannot change a digit.
+    for (const std::vector<std::int64_t>& mine : inner_counts) {
+        for (std::int32_t p = 1; p <= n && !mine.empty(); ++p) {
+            counters.inner_counts[graph.node_at[p]] += mine[p];
+        }
+    }
+    return counters;
+}
+
+void AddPathCounters(const PathCounters& more, PathCounters& sum) {
+    for (std::size_t v = 0; v < sum.inner_counts.size(); ++v) {
+        sum.distance_sums[v] += more.distance_sums[v];
+        sum.reached_counts[v] += more.reached_counts[v];
+        sum.inner_counts[v] += more.inner_counts[v];
+    }
+}
+
+ShortestPathResults MergePathCounters(const PathCounters& counters) {
+    const auto n = static_cast<std::int32_t>(counters.inner_counts.size()) - 1;
+    ShortestPathResults results;
+    results.DistanceSums = counters.distance_sums;
+    results.PathCounts.assign(static_cast<std::size_t>(n) + 1, 0);
+
+    // A node is an end of one found path for every other node of its piece of the network (the
+    // nodes it reaches), and an inner node of the paths the search counted.
     std::int64_t connected_pairs_twice = 0;
     for (std::int32_t v = 1; v <= n; ++v) {
-        results.PathCounts[v] = reached_counts[v] - 1;
-        connected_pairs_twice += reached_counts[v] - 1;
-    }
-    for (const std::vector<std::int64_t>& mine : inner_counts) {
-        for (std::size_t v = 1; v < mine.size(); ++v) results.PathCounts[v] += mine[v];
+        results.PathCounts[v] = counters.reached_counts[v] - 1 + counters.inner_counts[v];
+        connected_pairs_twice += counters.reached_counts[v] - 1;
     }
     const std::int64_t connected_pairs = connected_pairs_twice / 2;
 
-    // Step 3: ConnectedPairCount = N(N - 1) / 2 - UnreachablePairCount, the division and the
+    // ConnectedPairCount = N(N - 1) / 2 - UnreachablePairCount, the division and the
     // subtraction in extended. The product is formed in 64 bits (a 32-bit one wraps from 46,342
     // nodes on); every operand is an integer below 2^64, so each step is exact.
     const std::int64_t ordered_pairs = static_cast<std::int64_t>(n) * (n - 1);
@@ -66,6 +90,58 @@ ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_coun
     results.ConnectedPairCount = static_cast<long double>(ordered_pairs) / 2.0L -
                                  static_cast<long double>(unreachable_pairs);
     return results;
+}
+
+ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
+                             const SearchSettings& settings, RunControl* control) {
+    const std::int32_t n = matrix.NodeCount();
+    StartCount(control, "sources", n);
+    const SearchGraph graph = BuildSearchGraph(matrix, settings.order);
+    std::vector<std::int32_t> batches(static_cast<std::size_t>(BatchCount(n, settings.kernel)));
+    std::iota(batches.begin(), batches.end(), 0);
+    return MergePathCounters(SearchBatches(graph, batches, settings.kernel, thread_count, control));
+}
+
+namespace {
+
+// The levels of a breadth-first search from node 1, itself included.
+std::int64_t LevelsFromFirstNode(const AdjacencyMatrix& matrix) {
+    const std::int32_t n = matrix.NodeCount();
+    if (n == 0) return 0;
+    std::vector<std::int32_t> level(static_cast<std::size_t>(n) + 1, -1);
+    std::vector<std::int32_t> queue(1, 1);
+    level[1] = 0;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        for (const std::int32_t w : matrix.Neighbours(queue[q])) {
+            if (level[w] >= 0) continue;
+            level[w] = level[queue[q]] + 1;
+            queue.push_back(w);
+        }
+    }
+    return level[queue.back()] + 1;
+}
+
+}  // namespace
+
+SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thread_count) {
+    SearchSettings settings;
+    if (settings.kernel != SearchKernel::kWide) return settings;
+    const std::int32_t n = matrix.NodeCount();
+    const unsigned workers = thread_count == 0 ? DefaultThreadCount() : thread_count;
+    const std::int64_t width = SourcesPerBatch(SearchKernel::kWide);
+    // An entry of a level: a node and its word.
+    const std::int64_t level_bytes =
+        (4 + width / 8) * n * std::min(width, LevelsFromFirstNode(matrix));
+    if ((WorkerBytes(SearchKernel::kWide, n) + level_bytes) * workers > kWideKernelBytes) {
+        settings.kernel =
+            ProcessorRuns(SearchKernel::kPopcount) ? SearchKernel::kPopcount : SearchKernel::kPlain;
+    }
+    return settings;
+}
+
+ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
+                             RunControl* control) {
+    return Dijkstra(matrix, thread_count, DefaultSearchSettings(matrix, thread_count), control);
 }
 
 }  // namespace lumova

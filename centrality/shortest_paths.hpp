@@ -1,17 +1,20 @@
 #pragma once
 // Dijkstra: the all-pairs shortest-path search behind closeness and betweenness. Links are
-// unweighted, so the search is breadth-first, one per source, 64 sources a machine word; each
-// worker keeps a few words per node (SourceBatchSearch) and its own path tallies, nothing per
-// pair of nodes. For every pair i < j it finds whether j is reachable from i, the hop
-// distance, and one path: from j, step each time to the highest-numbered neighbour one hop
+// unweighted, so the search is breadth-first, one per source, 64 or 256 sources a word per
+// node (SourceBatchSearch); each worker keeps a few words per node and its own path tallies,
+// nothing per pair of nodes. For every pair i < j it finds whether j is reachable from i, the
+// hop distance, and one path: from j, step each time to the highest-numbered neighbour one hop
 // nearer to i. It yields each node's distance sum, the found paths on which each node lies
 // (ends included) and the connected pairs; self-links play no part. Reads the
 // AdjacencyMatrix only. Integer work on worker threads, the one real formed on the calling
 // thread: it raises no fault of its own.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "centrality/search_graph.hpp"
+#include "centrality/source_batch_search.hpp"
 #include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
 
@@ -32,5 +35,52 @@ struct ShortestPathResults {
 // and stops the search (RunStopped) at its next level once asked to.
 ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
                              RunControl* control = nullptr);
+
+// How the search runs; every choice gives the same results.
+struct SearchSettings {
+    SearchKernel kernel = ProcessorKernel();
+    // The breadth-first order paid on no benchmark network with the wide kernel (random
+    // networks have no locality to find; the generated ones are numbered near enough to it).
+    SearchOrder order = SearchOrder::kOwnNumbers;
+};
+
+// The settings Dijkstra(matrix, thread_count, control) runs with: the processor's kernel, the
+// wide one only while every worker's memory together stays within kWideKernelBytes. A worker
+// keeps every level of its batch, and a batch of 256 sources on a deep network (a path) holds
+// a node at up to 256 levels; the depth is judged from one breadth-first search from node 1.
+// A million nodes, or a path of 40,000, would ask more than 4 GB of the wide kernel; the
+// 64-bit kernel needs a quarter of it.
+inline constexpr std::int64_t kWideKernelBytes = std::int64_t{4} << 30;
+SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thread_count);
+
+ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
+                             const SearchSettings& settings, RunControl* control = nullptr);
+
+// The parts of the search, for a run whose batches are shared out further (among processes):
+// each part searches some batches and yields integer counters; the counters of all the batches,
+// added up in any order, give the results.
+
+// 1-based, by node number. A source's distance sum and reached count are set by its batch
+// alone (0 elsewhere), the inner counts are added by every batch.
+struct PathCounters {
+    std::vector<std::int64_t> distance_sums;
+    std::vector<std::int64_t> reached_counts;
+    std::vector<std::int64_t> inner_counts;
+};
+
+// The batches of `kernel`'s width: batch b holds the sources numbered
+// b * SourcesPerBatch(kernel) + 1 and up.
+std::int32_t BatchCount(std::int32_t node_count, SearchKernel kernel);
+
+// Searches the given batches on `thread_count` workers (0: DefaultThreadCount()); `control`
+// counts their sources and stops them as Dijkstra says.
+PathCounters SearchBatches(const SearchGraph& graph, std::span<const std::int32_t> batches,
+                           SearchKernel kernel, unsigned thread_count, RunControl* control);
+
+// Adds `more` into `sum`; both for the same network.
+void AddPathCounters(const PathCounters& more, PathCounters& sum);
+
+// The results from the counters of every batch.
+ShortestPathResults MergePathCounters(const PathCounters& counters);
 
 }  // namespace lumova

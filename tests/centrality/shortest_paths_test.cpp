@@ -334,6 +334,112 @@ TEST(Dijkstra, LargerNetworksAgainstPlainSearch) {
     }
 }
 
+Pairs PreferentialAttachment(std::int32_t nodes, std::int32_t per_node, std::uint64_t seed) {
+    Random random(seed);
+    Pairs pairs;
+    std::vector<std::int32_t> ends;
+    for (std::int32_t v = 2; v <= nodes; ++v) {
+        for (std::int32_t k = 0; k < per_node; ++k) {
+            const std::int32_t w =
+                ends.empty()
+                    ? 1
+                    : ends[std::uniform_int_distribution<std::size_t>(0, ends.size() - 1)(random)];
+            pairs.emplace_back(w, v);
+            ends.push_back(w);
+            ends.push_back(v);
+        }
+    }
+    return pairs;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every kernel and node order against the plain search: the wide kernel's 256 sources, the
+// 64-bit kernels and the renumbered copy of the network must give the same integers.
+
+struct ShapeCase {
+    const char* name;
+    Network network;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+Network PathOf(std::int32_t n) {
+    Network network{n, {}};
+    for (std::int32_t v = 1; v < n; ++v) network.pairs.emplace_back(v, v + 1);
+    return network;
+}
+
+Network StarOf(std::int32_t n) {
+    Network network{n, {}};
+    for (std::int32_t v = 1; v < n; ++v) network.pairs.emplace_back(n / 2, v < n / 2 ? v : v + 1);
+    return network;
+}
+
+// Pieces of other shapes side by side, numbered in turn so that batches straddle them; a node
+// left without links and self-links on the way.
+Network Pieces() {
+    Network network{0, {}};
+    Random random(21);
+    for (const std::int32_t size : {130, 1, 257, 70, 2}) {
+        network.node_count += AddPiece(random, network.node_count + 1, size, network.pairs);
+    }
+    for (std::int32_t v = 1; v <= network.node_count; v += 7) network.pairs.emplace_back(v, v);
+    return network;
+}
+
+class EveryKernel : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(EveryKernel, SameAsThePlainSearch) {
+    const Network& network = GetParam().network;
+    const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+    const ShortestPathResults plain = PlainSearch(matrix);
+    for (const SearchKernel kernel :
+         {SearchKernel::kPlain, SearchKernel::kPopcount, SearchKernel::kWide}) {
+        if (!ProcessorRuns(kernel)) continue;  // the others still run
+        for (const SearchOrder order : {SearchOrder::kOwnNumbers, SearchOrder::kBreadthFirst}) {
+            SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", order " +
+                         std::to_string(static_cast<int>(order)));
+            const ShortestPathResults results = Dijkstra(matrix, 3, SearchSettings{kernel, order});
+            EXPECT_EQ(results.DistanceSums, plain.DistanceSums);
+            EXPECT_EQ(results.PathCounts, plain.PathCounts);
+            EXPECT_EQ(results.ConnectedPairCount, plain.ConnectedPairCount);
+        }
+    }
+}
+
+// Node counts that 64 and 256 do not divide, and one that 256 does.
+INSTANTIATE_TEST_SUITE_P(
+    Dijkstra, EveryKernel,
+    ::testing::Values(ShapeCase{"Random", RandomNetwork(31, 500, 700)},
+                      ShapeCase{"RandomWithSelfLinks", RandomNetwork(32, 250, 300)},
+                      ShapeCase{"PreferentialAttachment", {601, PreferentialAttachment(601, 3, 5)}},
+                      ShapeCase{"Path", PathOf(700)}, ShapeCase{"Star", StarOf(513)},
+                      ShapeCase{"Pieces", Pieces()}, ShapeCase{"TwoBatchesExactly", PathOf(512)},
+                      ShapeCase{"OneNode", {1, {{1, 1}}}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+// The batches searched in two parts (as separate processes would) and their counters added give
+// what one search of them all gives.
+TEST(Dijkstra, CountersOfSeparateBatchesAddUp) {
+    const Network network = RandomNetwork(41, 600, 800);
+    const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
+    const SearchKernel kernel = SearchKernel::kPlain;
+    const SearchGraph graph = BuildSearchGraph(matrix, SearchOrder::kBreadthFirst);
+    std::vector<std::int32_t> even;
+    std::vector<std::int32_t> odd;
+    for (std::int32_t b = 0; b < BatchCount(network.node_count, kernel); ++b) {
+        (b % 2 == 0 ? even : odd).push_back(b);
+    }
+    ASSERT_GE(odd.size(), 2u);
+    PathCounters sum = SearchBatches(graph, even, kernel, 2, nullptr);
+    AddPathCounters(SearchBatches(graph, odd, kernel, 1, nullptr), sum);
+    const ShortestPathResults results = MergePathCounters(sum);
+    const ShortestPathResults whole = Dijkstra(matrix, 1);
+    EXPECT_EQ(results.DistanceSums, whole.DistanceSums);
+    EXPECT_EQ(results.PathCounts, whole.PathCounts);
+    EXPECT_EQ(results.ConnectedPairCount, whole.ConnectedPairCount);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Past the limits of the defined scan.
 
@@ -369,24 +475,6 @@ TEST(Dijkstra, PairCountWithoutThirtyTwoBitOverflow) {
 
 // ---------------------------------------------------------------------------------------------
 // The number of workers.
-
-Pairs PreferentialAttachment(std::int32_t nodes, std::int32_t per_node, std::uint64_t seed) {
-    Random random(seed);
-    Pairs pairs;
-    std::vector<std::int32_t> ends;
-    for (std::int32_t v = 2; v <= nodes; ++v) {
-        for (std::int32_t k = 0; k < per_node; ++k) {
-            const std::int32_t w =
-                ends.empty()
-                    ? 1
-                    : ends[std::uniform_int_distribution<std::size_t>(0, ends.size() - 1)(random)];
-            pairs.emplace_back(w, v);
-            ends.push_back(w);
-            ends.push_back(v);
-        }
-    }
-    return pairs;
-}
 
 TEST(Dijkstra, SameResultsForAnyNumberOfWorkers) {
     Network network{3000, PreferentialAttachment(2900, 2, 7)};  // 100 nodes without links

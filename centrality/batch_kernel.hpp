@@ -1,0 +1,435 @@
+#pragma once
+// The search of one batch of sources, written once for a word of K x 64 bits per node (one bit
+// per source) and built for each kind of processor by the kernels' own files
+// (source_batch_kernels.cpp, source_batch_kernel_avx2.cpp): every function here is inline and
+// is compiled into the entry point of its kernel, with that kernel's instruction set. Read by
+// those two files only; the rest of the program sees BatchSearch (source_batch_search.hpp).
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "centrality/search_graph.hpp"
+#include "centrality/source_batch_search.hpp"
+#include "ground/run_control.hpp"
+
+namespace lumova::batch_kernel {
+
+// Four 64-bit lanes in one vector register where the processor has them; plain code otherwise.
+using Vector4 = std::uint64_t __attribute__((vector_size(32)));
+
+// One bit per source of a batch: source b is bit b % 64 of lane b / 64. Aligned to its size
+// everywhere: the baseline target aligns a 32-byte vector to 16 bytes only, while the AVX2 code
+// takes 32 for granted.
+template <int K>
+struct alignas(8 * K) Bits {
+    static_assert(K == 1 || K == 4);
+    std::conditional_t<K == 1, std::uint64_t, Vector4> v{};
+
+    std::uint64_t Lane(int i) const {
+        if constexpr (K == 1) {
+            return v;
+        } else {
+            return v[i];
+        }
+    }
+    void SetLane(int i, std::uint64_t word) {
+        if constexpr (K == 1) {
+            v = word;
+        } else {
+            v[i] = word;
+        }
+    }
+    bool Any() const {
+        if constexpr (K == 1) {
+            return v != 0;
+        } else {
+            return (v[0] | v[1] | v[2] | v[3]) != 0;
+        }
+    }
+    int Popcount() const {
+        int count = 0;
+        for (int i = 0; i < K; ++i) count += std::popcount(Lane(i));
+        return count;
+    }
+    // Bits 0 .. count - 1; none for count <= 0.
+    static Bits Below(std::int64_t count) {
+        Bits bits;
+        for (int i = 0; i < K; ++i) {
+            const std::int64_t in_lane = count - std::int64_t{64} * i;
+            bits.SetLane(i, in_lane <= 0    ? 0
+                            : in_lane >= 64 ? ~std::uint64_t{0}
+                                            : (std::uint64_t{1} << in_lane) - 1);
+        }
+        return bits;
+    }
+    static Bits Bit(int b) {
+        Bits bits;
+        bits.SetLane(b / 64, std::uint64_t{1} << (b % 64));
+        return bits;
+    }
+};
+
+template <int K>
+inline Bits<K> operator&(const Bits<K>& a, const Bits<K>& b) {
+    return {a.v & b.v};
+}
+template <int K>
+inline Bits<K> operator|(const Bits<K>& a, const Bits<K>& b) {
+    return {a.v | b.v};
+}
+template <int K>
+inline Bits<K> operator^(const Bits<K>& a, const Bits<K>& b) {
+    return {a.v ^ b.v};
+}
+template <int K>
+inline Bits<K> operator~(const Bits<K>& a) {
+    return {~a.v};
+}
+template <int K>
+inline Bits<K>& operator|=(Bits<K>& a, const Bits<K>& b) {
+    a.v |= b.v;
+    return a;
+}
+template <int K>
+inline Bits<K>& operator&=(Bits<K>& a, const Bits<K>& b) {
+    a.v &= b.v;
+    return a;
+}
+template <int K>
+inline Bits<K>& operator^=(Bits<K>& a, const Bits<K>& b) {
+    a.v ^= b.v;
+    return a;
+}
+template <int K>
+inline bool operator==(const Bits<K>& a, const Bits<K>& b) {
+    return !(a ^ b).Any();
+}
+
+// For each source separately, a count kept bit-sliced: slice k holds bit k of every source's
+// count, so that adding one to the count of a set of sources, or adding two such counters, is a
+// few bitwise operations whatever the number of sources.
+// What a kernel's instruction set does faster than the generic code: whether a word has a bit set.
+struct GenericOps {
+    template <int K>
+    static bool Any(const Bits<K>& a) {
+        return a.Any();
+    }
+};
+
+template <int K, int S, class Ops>
+class SlicedCounter {
+  public:
+    void Add(const Bits<K>& added) {
+        Bits<K> word = added;
+        for (int k = 0; Ops::Any(word); ++k) {
+            const Bits<K> carry = slices_[k] & word;
+            slices_[k] ^= word;
+            word = carry;
+            if (k >= used_) used_ = k + 1;
+        }
+    }
+    template <int S2>
+    void Add(const SlicedCounter<K, S2, Ops>& other) {
+        Bits<K> carry;
+        int k = 0;
+        for (; k < other.used_; ++k) {
+            const Bits<K> a = slices_[k];
+            const Bits<K> x = other.slices_[k];
+            slices_[k] = a ^ x ^ carry;
+            carry = (a & x) | (carry & (a ^ x));
+        }
+        for (; Ops::Any(carry); ++k) {
+            const Bits<K> a = slices_[k];
+            slices_[k] = a ^ carry;
+            carry &= a;
+        }
+        if (k > used_) used_ = k;
+    }
+    std::int64_t Count(int source) const {
+        std::int64_t count = 0;
+        for (int k = 0; k < used_; ++k) {
+            count |= static_cast<std::int64_t>((slices_[k].Lane(source / 64) >> (source % 64)) & 1)
+                     << k;
+        }
+        return count;
+    }
+
+  private:
+    template <int, int, class>
+    friend class SlicedCounter;
+    Bits<K> slices_[S] = {};
+    int used_ = 0;
+};
+
+template <int K, class Ops = GenericOps>
+class Kernel {
+  public:
+    using Word = Bits<K>;
+    static constexpr std::int32_t kSources = 64 * K;
+
+    Kernel(const SearchGraph& graph, const RunControl* control)
+        : graph_(graph),
+          control_(control),
+          slices_(static_cast<int>(std::bit_width(static_cast<std::uint32_t>(graph.node_count))) +
+                  1),
+          nodes_(static_cast<std::size_t>(graph.node_count) + 1),
+          level_above_(static_cast<std::size_t>(graph.node_count) + 1),
+          pending_top_(static_cast<std::size_t>(graph.node_count) + 1, 0),
+          pending_(static_cast<std::size_t>(slices_) *
+                   (static_cast<std::size_t>(graph.node_count) + 1)) {}
+
+    // The sources are the nodes numbered first_number .. first_number + source_count - 1.
+    // distance_sums and reached_counts are by node number, inner_counts by position.
+    void Run(std::int32_t first_number, std::int32_t source_count,
+             std::span<std::int64_t> distance_sums, std::span<std::int64_t> reached_counts,
+             std::span<std::int64_t> inner_counts) {
+        SearchForward(first_number, source_count);
+        CountBackward(first_number, source_count, distance_sums, reached_counts, inner_counts);
+    }
+
+  private:
+    struct NodeBits {
+        Word seen;        // sources whose search has reached the node
+        Word discovered;  // sources that reach it at the level being built
+    };
+
+    // How much more a link costs top down than bottom up. Tried 1 to 8 and always-bottom-up on
+    // the benchmark networks: 3 to 8 are equally fast, 1 is a third slower.
+    static constexpr std::int64_t kTopDownCost = 4;
+    // How many nodes of a level are searched between two looks at the control: a level of a
+    // large network takes a second, these nodes well under a millisecond.
+    static constexpr std::int32_t kNodesBetweenChecks = 4096;
+
+    // Level by level. A node enters a level at most once, with all the sources that reach it at
+    // that distance. Each level is built whichever way costs less: top down, every node of the
+    // last level passing its sources on to its neighbours; or bottom up, every node not yet
+    // reached by all sources gathering the sources of its neighbours on the last level. The
+    // second reads each link once, in order and without a branch on what it finds, and pays off
+    // once the last level is large.
+    void SearchForward(std::int32_t first_number, std::int32_t source_count) {
+        const std::int32_t n = graph_.node_count;
+        const Word all_sources = Word::Below(source_count);
+        std::int64_t open_links = graph_.NeighbourEntryCount();
+        std::int64_t level_links = 0;
+
+        level_nodes_.clear();
+        level_masks_.clear();
+        level_start_.assign(1, 0);
+        for (std::int32_t b = 0; b < source_count; ++b) {
+            const std::int32_t source = graph_.position_of[first_number + b];
+            nodes_[source].seen = Word::Bit(b);
+            level_nodes_.push_back(source);
+            level_masks_.push_back(Word::Bit(b));
+            level_links += static_cast<std::int64_t>(graph_.Neighbours(source).size());
+        }
+        level_start_.push_back(level_nodes_.size());
+
+        for (std::size_t level = 0; level_start_[level] < level_start_[level + 1]; ++level) {
+            ThrowIfStopped(control_);
+            const std::size_t begin = level_start_[level];
+            const std::size_t end = level_start_[level + 1];
+            if (level_links * kTopDownCost > open_links + n) {
+                for (std::size_t e = begin; e < end; ++e) {
+                    level_above_[level_nodes_[e]] = level_masks_[e];
+                }
+                level_links = 0;
+                for (std::int32_t w = 1; w <= n; ++w) {
+                    if (w % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
+                    NodeBits& node = nodes_[w];
+                    if (!Ops::Any(node.seen ^ all_sources)) continue;
+                    Word gathered;
+                    const auto neighbours = graph_.Neighbours(w);
+                    for (const std::int32_t u : neighbours) gathered |= level_above_[u];
+                    const Word fresh = gathered & ~node.seen;
+                    if (!Ops::Any(fresh)) continue;
+                    node.seen |= fresh;
+                    level_nodes_.push_back(w);
+                    level_masks_.push_back(fresh);
+                    level_links += static_cast<std::int64_t>(neighbours.size());
+                    if (!Ops::Any(node.seen ^ all_sources)) {
+                        open_links -= static_cast<std::int64_t>(neighbours.size());
+                    }
+                }
+                for (std::size_t e = begin; e < end; ++e) level_above_[level_nodes_[e]] = Word{};
+            } else {
+                for (std::size_t e = begin; e < end; ++e) {
+                    if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
+                    const Word sources = level_masks_[e];
+                    for (const std::int32_t w : graph_.Neighbours(level_nodes_[e])) {
+                        NodeBits& node = nodes_[w];
+                        const Word fresh = sources & ~node.seen;
+                        if (!Ops::Any(fresh)) continue;
+                        if (!Ops::Any(node.discovered)) level_nodes_.push_back(w);
+                        node.discovered |= fresh;
+                        node.seen |= fresh;
+                    }
+                }
+                level_links = 0;
+                for (std::size_t e = end; e < level_nodes_.size(); ++e) {
+                    const std::int32_t w = level_nodes_[e];
+                    NodeBits& node = nodes_[w];
+                    level_masks_.push_back(node.discovered);
+                    node.discovered = Word{};
+                    const auto degree = static_cast<std::int64_t>(graph_.Neighbours(w).size());
+                    level_links += degree;
+                    if (!Ops::Any(node.seen ^ all_sources)) open_links -= degree;
+                }
+            }
+            level_start_.push_back(level_nodes_.size());
+        }
+    }
+
+    // From the deepest level up: each (node, source) passes to its parent - the neighbour of
+    // highest node number one level nearer to the source - the number of counted paths that
+    // end in its subtree (the targets there, itself included). Every one of those paths runs
+    // through the node, so what a node receives from its children is its count as an inner
+    // node: every path is counted once at every node on it without ever being walked.
+    //
+    // The counts of one node are held for all sources at once, bit-sliced (pending_): passing a
+    // subtree up is one bitwise addition per parent, not one addition per source. A node's
+    // slices lie side by side, so that the addition reads and writes one or two cache lines.
+    void CountBackward(std::int32_t first_number, std::int32_t source_count,
+                       std::span<std::int64_t> distance_sums,
+                       std::span<std::int64_t> reached_counts,
+                       std::span<std::int64_t> inner_counts) {
+        // The nodes at the levels counted so far, and the sum of those counts over the levels:
+        // the sum of the distances.
+        SlicedCounter<K, 32, Ops> reached;
+        SlicedCounter<K, 64, Ops> sums;
+        const std::size_t level_count = level_start_.size() - 2;  // the last level is empty
+        const auto slices = static_cast<std::size_t>(slices_);
+        Word* const pending = pending_.data();
+        std::vector<Word>& subtree = subtree_;
+        subtree.resize(slices);
+
+        for (std::size_t level = level_count; level-- > 0;) {
+            ThrowIfStopped(control_);
+            const std::size_t begin = level_start_[level];
+            const std::size_t end = level_start_[level + 1];
+            if (level > 0) {
+                for (std::size_t e = level_start_[level - 1]; e < begin; ++e) {
+                    level_above_[level_nodes_[e]] = level_masks_[e];
+                }
+            }
+
+            for (std::size_t e = begin; e < end; ++e) {
+                if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
+                const std::int32_t v = level_nodes_[e];
+                const Word sources = level_masks_[e];
+                reached.Add(sources);
+
+                // Take what the children passed up, for the sources that reach v at this level;
+                // the slices of v keep the counts of the sources that reach it at other levels.
+                Word* const mine = pending + static_cast<std::size_t>(v) * slices;
+                Word waiting;
+                int top = 0;  // subtree[0 .. top - 1] are in use
+                if (const int used = pending_top_[v]; used != 0) {
+                    std::int64_t inner = 0;
+                    int left = 0;  // slices still in use for the other sources
+                    for (int k = 0; k < used; ++k) {
+                        Word& slice = mine[k];
+                        subtree[k] = slice & sources;
+                        slice = slice & ~sources;
+                        waiting |= subtree[k];
+                        inner += static_cast<std::int64_t>(subtree[k].Popcount()) << k;
+                        if (Ops::Any(subtree[k])) top = k + 1;
+                        if (Ops::Any(slice)) left = k + 1;
+                    }
+                    pending_top_[v] = static_cast<std::uint8_t>(left);
+                    if (level > 0)
+                        inner_counts[v] += inner;  // a source is no inner node of its own
+                }
+                if (level == 0) continue;
+
+                // Add v itself for the sources whose pair with v is counted: those numbered
+                // below v.
+                const Word targets =
+                    sources &
+                    Word::Below(static_cast<std::int64_t>(graph_.node_at[v]) - first_number);
+                Word carry = targets;
+                for (int k = 0; Ops::Any(carry); ++k) {
+                    if (k == top) subtree[top++] = Word{};
+                    const Word next = subtree[k] & carry;
+                    subtree[k] ^= carry;
+                    carry = next;
+                }
+
+                // Neighbours by descending number: the first one found a level up for a source
+                // is its parent. The scan only notes the parents (without a branch on what it
+                // finds, which no predictor guesses); the additions follow.
+                Word carrying = waiting | targets;
+                const auto neighbours = graph_.Neighbours(v);
+                std::size_t parent_count = 0;
+                for (auto w = neighbours.begin(); Ops::Any(carrying) && w != neighbours.end();
+                     ++w) {
+                    const Word parent_of = level_above_[*w] & carrying;
+                    carrying ^= parent_of;
+                    parents_[parent_count] = {*w, parent_of};
+                    parent_count += Ops::Any(parent_of) ? 1 : 0;
+                }
+                for (std::size_t p = 0; p < parent_count; ++p) {
+                    const auto& [w, parent_of] = parents_[p];
+                    Word* const above = pending + static_cast<std::size_t>(w) * slices;
+                    Word add_carry;
+                    int k = 0;
+                    for (; k < top; ++k) {
+                        const Word a = above[k];
+                        const Word x = subtree[k] & parent_of;
+                        above[k] = a ^ x ^ add_carry;
+                        add_carry = (a & x) | (add_carry & (a ^ x));
+                    }
+                    for (; Ops::Any(add_carry); ++k) {
+                        const Word a = above[k];
+                        above[k] = a ^ add_carry;
+                        add_carry &= a;
+                    }
+                    if (k > pending_top_[w]) pending_top_[w] = static_cast<std::uint8_t>(k);
+                }
+            }
+
+            if (level > 0) {
+                sums.Add(reached);
+                for (std::size_t e = level_start_[level - 1]; e < begin; ++e) {
+                    level_above_[level_nodes_[e]] = Word{};
+                }
+            }
+            for (std::size_t e = begin; e < end; ++e) nodes_[level_nodes_[e]].seen = Word{};
+        }
+
+        for (std::int32_t b = 0; b < source_count; ++b) {
+            distance_sums[first_number + b] = sums.Count(b);
+            reached_counts[first_number + b] = reached.Count(b);
+        }
+    }
+
+    const SearchGraph& graph_;
+    const RunControl* control_;
+    int slices_;                   // of a count: the bits of the largest node count, and one more
+    std::vector<NodeBits> nodes_;  // by position
+    // By position: the sources that reach each node of one level, none off it - the last level
+    // while the next is built bottom up, the level nearer the sources while counting.
+    std::vector<Word> level_above_;
+    // The paths that end below each (node, source) and have still to be passed up the tree,
+    // bit-sliced: slice k of position v is pending_[v * slices_ + k]. Slices pending_top_[v]
+    // and up of v are 0.
+    std::vector<std::uint8_t> pending_top_;
+    std::vector<Word> pending_;
+    std::vector<Word> subtree_;  // the counts one node passes up, bit-sliced like pending_
+    // The parents found for one node: at most one per source.
+    std::pair<std::int32_t, Word> parents_[kSources + 1];
+    // The levels of the search, in order: level d is entries level_start_[d] ..
+    // level_start_[d + 1] - 1, each a node and the sources that reach it at distance d.
+    std::vector<std::int32_t> level_nodes_;
+    std::vector<Word> level_masks_;
+    std::vector<std::size_t> level_start_;
+};
+
+// The 256-bit kernel (source_batch_kernel_avx2.cpp); only for a processor with AVX2.
+std::unique_ptr<BatchSearch> MakeWideSearch(const SearchGraph& graph, const RunControl* control);
+
+}  // namespace lumova::batch_kernel
