@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
 
 namespace lumova {
@@ -30,7 +31,7 @@ DegreeRuns RunsOf(const std::vector<std::int32_t>& sorted_degrees) {
 // ln of the quotient rounded to 80 bits, not ln x - ln xmin.
 long double LogRatio(std::int32_t degree, std::int32_t xmin) {
     const long double quotient = static_cast<long double>(degree) / static_cast<long double>(xmin);
-    return std::log(quotient);
+    return ExactLog(quotient);
 }
 
 // The largest |M - E| over a run whose model CDF is the float `model` and whose empirical CDF
@@ -112,7 +113,7 @@ float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t 
         if (!(work.estimates[g] < threshold)) {
             const long double base =
                 static_cast<long double>(xmin) / static_cast<long double>(runs.values[g]);
-            const float model = static_cast<float>(1.0L - std::pow(base, exponent));
+            const float model = static_cast<float>(1.0L - ExactPow(base, exponent));
             const long double difference =
                 RunDistance(static_cast<long double>(model), position, runs.counts[g], n);
             if (difference > static_cast<long double>(distance)) {
