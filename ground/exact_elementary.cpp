@@ -88,15 +88,6 @@ class Binary80Evaluation {
 // as the addition does.
 long double NanResult(long double a, long double b) { return a + b; }
 
-// Whether the rounding of hi + lo to nearest is the rounding of every value within `error` of
-// it. Rounding to nearest is monotone, so it is enough that both ends round to hi. The ends are
-// taken 2 error out, so that their own rounding keeps them at least `error` out.
-bool RoundingIsDecided(long double hi, long double lo, long double error) {
-    const long double above = hi + (lo + 2.0L * error);
-    const long double below = hi + (lo - 2.0L * error);
-    return above == hi && below == hi;
-}
-
 }  // namespace
 
 long double ExactExp(long double x) {
@@ -114,9 +105,7 @@ long double ExactLogByMpfr(long double x) {
 long double ExactLog(long double x) {
     if (std::isnormal(x) && x > 0.0L) {
         const LogApproximation approximation = ApproximateLog(x);
-        // |ln x - (hi + lo)| <= 2^-78 |hi|; scaled by a power of two, the bound is exact.
-        const long double error = std::fabs(approximation.hi) * 0x1p-78L;
-        if (RoundingIsDecided(approximation.hi, approximation.lo, error)) return approximation.hi;
+        if (DecidesRounding(approximation)) return approximation.hi;
     }
     return ExactLogByMpfr(x);
 }

@@ -12,10 +12,14 @@ struct LogApproximation {
     long double lo = 0.0L;  // the rest, |lo| <= ulp(hi) / 2
 };
 
-// The relative error bound of ApproximateLog, as a power of two.
-inline constexpr int kLogApproximationBits = 78;
-
 // `q` must be positive, finite and normal.
 LogApproximation ApproximateLog(long double q);
+
+// Whether every value within 2^-78 |hi| of hi + lo rounds to hi, so that hi is ln q correctly
+// rounded. Rounding to nearest is monotone: it is enough that both ends of that interval round
+// to hi, and the rounding of hi + x is exact arithmetic's. The ends are taken twice the bound
+// out, so that the rounding of lo ± that keeps them at least the bound out. Near a power of two
+// the gap below is half the gap above; the arithmetic sees to that.
+bool DecidesRounding(const LogApproximation& approximation);
 
 }  // namespace lumova

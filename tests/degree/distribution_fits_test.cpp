@@ -136,6 +136,24 @@ TEST(ExponentialFit, TypicalRun) {
                      "Node degrees are not exponentially distributed.", ""}));
 }
 
+// A hub with seven leaves and four nodes with two leaves each: the exponentials of its classes
+// are hard cases, and with the C library's expl the chi-square's last digit reads 7. Every
+// exponential correctly rounded, the whole report says 8.
+TEST(ExponentialFit, WholeReportWithHardExponentials) {
+    std::string network;
+    for (int leaf = 1; leaf <= 7; ++leaf) network += "h,a" + std::to_string(leaf) + ",x\n";
+    for (int centre = 1; centre <= 4; ++centre) {
+        const std::string c = std::to_string(centre);
+        network += "c" + c + ",p" + c + ",x\nc" + c + ",q" + c + ",x\n";
+    }
+    const Lines lines = testing::AnalysisLines(network);
+    std::string chi_square;
+    for (const std::string& line : lines) {
+        if (line.rfind("Exponential distribution Chi-square:=", 0) == 0) chi_square = line;
+    }
+    EXPECT_EQ(chi_square, "Exponential distribution Chi-square:=56.4213948889738");
+}
+
 // The expected counts kept for the views are the very ones each chi-square compares with:
 // summed the chi-square's way, they give its statistic to the last bit.
 TEST(DistributionFits, ExpectedCountsAreTheOnesTheChiSquareUses) {
