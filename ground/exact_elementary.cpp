@@ -103,7 +103,9 @@ long double ExactLogByMpfr(long double x) {
 }
 
 long double ExactLog(long double x) {
-    if (std::isnormal(x) && x > 0.0L) {
+    // Positive, normal and finite (a NaN fails both comparisons).
+    if (x >= std::numeric_limits<long double>::min() &&
+        x <= std::numeric_limits<long double>::max()) {
         const LogApproximation approximation = ApproximateLog(x);
         if (DecidesRounding(approximation)) return approximation.hi;
     }

@@ -3,7 +3,6 @@
 #include <mpfr.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -170,14 +169,6 @@ LogApproximation ApproximateLog(long double q) {
     small += cubic_on;
     const SplitValue result = TwoSum(s3.hi, small);
     return {result.hi, result.lo};
-}
-
-bool DecidesRounding(const LogApproximation& approximation) {
-    // A power of two times |hi|: exact.
-    const long double twice_bound = std::fabs(approximation.hi) * 0x1p-77L;
-    const long double above = approximation.hi + (approximation.lo + twice_bound);
-    const long double below = approximation.hi + (approximation.lo - twice_bound);
-    return above == approximation.hi && below == approximation.hi;
 }
 
 }  // namespace lumova

@@ -5,6 +5,8 @@
 // lies within that distance of a rounding boundary. Raises no fault flag. The tables are made
 // once, with MPFR, on first use.
 
+#include <cmath>
+
 namespace lumova {
 
 struct LogApproximation {
@@ -20,6 +22,12 @@ LogApproximation ApproximateLog(long double q);
 // to hi, and the rounding of hi + x is exact arithmetic's. The ends are taken twice the bound
 // out, so that the rounding of lo ± that keeps them at least the bound out. Near a power of two
 // the gap below is half the gap above; the arithmetic sees to that.
-bool DecidesRounding(const LogApproximation& approximation);
+inline bool DecidesRounding(const LogApproximation& approximation) {
+    // A power of two times |hi|: exact.
+    const long double twice_bound = std::fabs(approximation.hi) * 0x1p-77L;
+    const long double above = approximation.hi + (approximation.lo + twice_bound);
+    const long double below = approximation.hi + (approximation.lo - twice_bound);
+    return above == approximation.hi && below == approximation.hi;
+}
 
 }  // namespace lumova

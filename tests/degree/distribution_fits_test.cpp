@@ -140,12 +140,9 @@ TEST(ExponentialFit, TypicalRun) {
 // are hard cases, and with the C library's expl the chi-square's last digit reads 7. Every
 // exponential correctly rounded, the whole report says 8.
 TEST(ExponentialFit, WholeReportWithHardExponentials) {
-    std::string network;
-    for (int leaf = 1; leaf <= 7; ++leaf) network += "h,a" + std::to_string(leaf) + ",x\n";
-    for (int centre = 1; centre <= 4; ++centre) {
-        const std::string c = std::to_string(centre);
-        network += "c" + c + ",p" + c + ",x\nc" + c + ",q" + c + ",x\n";
-    }
+    const std::string network =
+        "h,a1,x\nh,a2,x\nh,a3,x\nh,a4,x\nh,a5,x\nh,a6,x\nh,a7,x\n"
+        "c1,p1,x\nc1,q1,x\nc2,p2,x\nc2,q2,x\nc3,p3,x\nc3,q3,x\nc4,p4,x\nc4,q4,x\n";
     const Lines lines = testing::AnalysisLines(network);
     std::string chi_square;
     for (const std::string& line : lines) {
