@@ -103,9 +103,10 @@ long double ExactLogByMpfr(long double x) {
 }
 
 long double ExactLog(long double x) {
-    // Positive, normal and finite (a NaN fails both comparisons).
-    if (x >= std::numeric_limits<long double>::min() &&
-        x <= std::numeric_limits<long double>::max()) {
+    // Positive, normal and finite. The comparisons are the quiet ones: a NaN fails them
+    // without raising invalid.
+    if (std::isgreaterequal(x, std::numeric_limits<long double>::min()) &&
+        std::islessequal(x, std::numeric_limits<long double>::max())) {
         const LogApproximation approximation = ApproximateLog(x);
         if (DecidesRounding(approximation)) return approximation.hi;
     }
