@@ -1,9 +1,9 @@
 #include "degree/exponential_fit.hpp"
 
-#include <cmath>
 #include <string>
 
 #include "degree/occupied_class_chi_square.hpp"
+#include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
 
 namespace lumova {
@@ -26,7 +26,7 @@ ExponentialFit ComputeExponentialFit(std::int32_t node_count,
         const long double a = first_midpoint + static_cast<long double>(j - 1) * w;
         const long double b = first_midpoint + static_cast<long double>(j) * w;
         // The expected count between the two midpoints.
-        const long double expected = n * (std::exp(-a / mean_degree) - std::exp(-b / mean_degree));
+        const long double expected = n * (ExactExp(-a / mean_degree) - ExactExp(-b / mean_degree));
         const long double difference = static_cast<long double>(class_frequencies[j]) - expected;
         chi_square += difference * difference / expected;
     }
@@ -38,7 +38,7 @@ ExponentialFit ComputeExponentialFit(std::int32_t node_count,
     for (std::int32_t j = 1; j <= class_count; ++j) {
         const long double a = first_midpoint + static_cast<long double>(j - 1) * w;
         const long double b = first_midpoint + static_cast<long double>(j) * w;
-        fit.ExpectedCounts[j] = n * (std::exp(-a / mean_degree) - std::exp(-b / mean_degree));
+        fit.ExpectedCounts[j] = n * (ExactExp(-a / mean_degree) - ExactExp(-b / mean_degree));
     }
     return fit;
 }

@@ -1,9 +1,9 @@
 #include "degree/poisson_fit.hpp"
 
-#include <cmath>
 #include <string>
 
 #include "degree/occupied_class_chi_square.hpp"
+#include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
 
 namespace lumova {
@@ -15,7 +15,7 @@ PoissonFit ComputePoissonFit(std::int32_t node_count, std::int32_t occupied_clas
     fit.Rate = mean_degree;
     const std::int32_t m = occupied_class_count;
     // P0 keeps all 80 bits.
-    const long double zero_class = std::exp(-mean_degree);
+    const long double zero_class = ExactExp(-mean_degree);
     // μ / j first, then times the stored previous probability; narrowed when stored.
     std::vector<float> probabilities(static_cast<std::size_t>(m), 0.0F);
     long double previous = zero_class;

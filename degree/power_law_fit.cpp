@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
 
 namespace lumova {
@@ -30,7 +31,7 @@ DegreeRuns RunsOf(const std::vector<std::int32_t>& sorted_degrees) {
 // ln of the quotient rounded to 80 bits, not ln x - ln xmin.
 long double LogRatio(std::int32_t degree, std::int32_t xmin) {
     const long double quotient = static_cast<long double>(degree) / static_cast<long double>(xmin);
-    return std::log(quotient);
+    return ExactLog(quotient);
 }
 
 // The largest |M - E| over a run whose model CDF is the float `model` and whose empirical CDF
@@ -83,15 +84,18 @@ float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t 
     // to the same float. So it is enough to meet the largest difference, and the runs that cannot
     // hold it may be skipped.
     //
-    // The exact model CDF needs powl, which costs some 700 ns, for each run of each candidate;
-    // so a run's distance is first estimated from 1 - exp(-exponent ln(x / xmin)) in double.
-    // The estimate is within `slack` of the distance the steps give: narrowing M to a float
-    // moves it by at most 2^-25; the double exponential, the 80-bit product and logarithm and
-    // the last-place error of powl stay below 2^-50 (the power times its exponent is at most
-    // 1/e); and ln(x / xmin) against -ln(xmin / x), the quotients rounded apart, differs by at
-    // most 2^-63, which the exponent multiplies. Each term is taken several times over. Only
-    // the runs whose estimate comes within twice the slack of the largest estimate can hold
-    // the largest distance, and only those get the exact model value.
+    // The exact model CDF needs the correctly rounded 80-bit power (ExactPow, MPFR), which
+    // costs some 4 us, for each run of each candidate; so a run's distance is first estimated
+    // from 1 - exp(-exponent ln(x / xmin)) in double, the C library's exponential: only an
+    // estimate, it needs no correct rounding, only the C library's documented error of less
+    // than an ulp. The estimate is within `slack` of the distance the steps give: narrowing M
+    // to a float moves it by at most 2^-25; the double exponential (its argument rounded to
+    // double, then its own error below 2^-52, the power being at most 1), the 80-bit product and
+    // logarithm and the half ulp of the exact power stay below 2^-50 (the power times its
+    // exponent is at most 1/e); and ln(x / xmin) against -ln(xmin / x), the quotients rounded
+    // apart, differs by at most 2^-63, which the exponent multiplies. Each term is taken several
+    // times over. Only the runs whose estimate comes within twice the slack of the largest
+    // estimate can hold the largest distance, and only those get the exact model value.
     const long double slack = 0x1p-25L + 0x1p-48L + exponent * 0x1p-60L;
     std::int64_t position = 0;  // entries of the tail before run g
     long double largest_estimate = -1.0L;
@@ -112,7 +116,7 @@ float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t 
         if (!(work.estimates[g] < threshold)) {
             const long double base =
                 static_cast<long double>(xmin) / static_cast<long double>(runs.values[g]);
-            const float model = static_cast<float>(1.0L - std::pow(base, exponent));
+            const float model = static_cast<float>(1.0L - ExactPow(base, exponent));
             const long double difference =
                 RunDistance(static_cast<long double>(model), position, runs.counts[g], n);
             if (difference > static_cast<long double>(distance)) {

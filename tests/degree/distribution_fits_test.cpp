@@ -136,6 +136,21 @@ TEST(ExponentialFit, TypicalRun) {
                      "Node degrees are not exponentially distributed.", ""}));
 }
 
+// A hub with seven leaves and four nodes with two leaves each: the exponentials of its classes
+// are hard cases, and with the C library's expl the chi-square's last digit reads 7. Every
+// exponential correctly rounded, the whole report says 8.
+TEST(ExponentialFit, WholeReportWithHardExponentials) {
+    const std::string network =
+        "h,a1,x\nh,a2,x\nh,a3,x\nh,a4,x\nh,a5,x\nh,a6,x\nh,a7,x\n"
+        "c1,p1,x\nc1,q1,x\nc2,p2,x\nc2,q2,x\nc3,p3,x\nc3,q3,x\nc4,p4,x\nc4,q4,x\n";
+    const Lines lines = testing::AnalysisLines(network);
+    std::string chi_square;
+    for (const std::string& line : lines) {
+        if (line.rfind("Exponential distribution Chi-square:=", 0) == 0) chi_square = line;
+    }
+    EXPECT_EQ(chi_square, "Exponential distribution Chi-square:=56.4213948889738");
+}
+
 // The expected counts kept for the views are the very ones each chi-square compares with:
 // summed the chi-square's way, they give its statistic to the last bit.
 TEST(DistributionFits, ExpectedCountsAreTheOnesTheChiSquareUses) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ground/arithmetic_environment.hpp"
+#include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
 #include "ground/report.hpp"
 
@@ -30,9 +31,9 @@ TEST(ArithmeticFaults, EachFaultStopsTheNextAppend) {
     const FaultCase cases[] = {
         {"0/0", [] { return g_zero / g_zero; }, ArithmeticFault::kInvalidOperation},
         {"x/0", [] { return g_one / g_zero; }, ArithmeticFault::kDivisionByZero},
-        {"ln 0", [] { return std::log(g_zero); }, ArithmeticFault::kDivisionByZero},
+        {"ln 0", [] { return ExactLog(g_zero); }, ArithmeticFault::kDivisionByZero},
         {"sqrt(-1)", [] { return std::sqrt(-g_one); }, ArithmeticFault::kInvalidOperation},
-        {"ln(-1)", [] { return std::log(-g_one); }, ArithmeticFault::kInvalidOperation},
+        {"ln(-1)", [] { return ExactLog(-g_one); }, ArithmeticFault::kInvalidOperation},
         {"overflow", [] { return g_huge * g_huge; }, ArithmeticFault::kOverflow},
         {"store into double",
          [] {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ground/arithmetic_environment.hpp"
+#include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "tests/support/defined_scan.hpp"
@@ -244,7 +245,7 @@ void Analyse(const std::string& bytes, Lines& out) {
     out.Add();
 
     // Poisson.
-    p0 = std::exp(-mu);
+    p0 = ExactExp(-mu);
     for (int j = 1; j <= m - 1; ++j) {
         const long double prev = j == 1 ? p0 : static_cast<long double>(b[j - 1]);
         const long double rate = mu / j;
@@ -268,7 +269,7 @@ void Analyse(const std::string& bytes, Lines& out) {
         const long double half = s + width / 2;
         const long double aj = half + (j - 1) * width;
         const long double bj = half + j * width;
-        const long double e = n * (std::exp(-aj / mu) - std::exp(-bj / mu));
+        const long double e = n * (ExactExp(-aj / mu) - ExactExp(-bj / mu));
         const long double d = frequencies[j] - e;
         x += d * d / e;
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ground/exact_elementary.hpp"
+
 namespace lumova::testing {
 
 namespace {
@@ -41,15 +43,15 @@ PowerLawFit LiteralPowerLawFit(const Degrees& sorted) {
         n = kept;
         long double s = 0.0L;
         for (std::int32_t k = 1; k <= n; ++k) {
-            s += logl(static_cast<long double>(tail[k]) / static_cast<long double>(xmin));
+            s += ExactLog(static_cast<long double>(tail[k]) / static_cast<long double>(xmin));
         }
         const long double exponent = static_cast<long double>(n) / s;
         for (std::int32_t k = 1; k <= n; ++k) {
             empirical[k] =
                 static_cast<float>(static_cast<long double>(k - 1) / static_cast<long double>(n));
             model[k] = static_cast<float>(
-                1.0L -
-                powl(static_cast<long double>(xmin) / static_cast<long double>(tail[k]), exponent));
+                1.0L - ExactPow(static_cast<long double>(xmin) / static_cast<long double>(tail[k]),
+                                exponent));
         }
         fit.CandidateD[c] = -1e20F;
         for (std::int32_t k = 1; k <= n; ++k) {
@@ -77,7 +79,7 @@ PowerLawFit LiteralPowerLawFit(const Degrees& sorted) {
     fit.TailCount = static_cast<std::int32_t>(recounted.size()) - 1;
     long double s = 0.0L;
     for (std::int32_t k = 1; k <= fit.TailCount; ++k) {
-        s += logl(static_cast<long double>(recounted[k]) / static_cast<long double>(fit.Xmin));
+        s += ExactLog(static_cast<long double>(recounted[k]) / static_cast<long double>(fit.Xmin));
     }
     fit.PowerLawAlpha = static_cast<long double>(fit.TailCount) / s + 1.0L;
     return fit;

@@ -1,0 +1,33 @@
+#pragma once
+// ln q for a positive normal 80-bit q as an unevaluated sum hi + lo of two 80-bit values, with
+// |ln q - (hi + lo)| <= 2^-78 |hi| (docs/methods.md, "Elementary functions", gives the proof).
+// That is some 2^-14 of an ulp of hi: enough to decide the correct rounding of ln q unless it
+// lies within that distance of a rounding boundary. Raises no fault flag. The tables are made
+// once, with MPFR, on first use.
+
+#include <cmath>
+
+namespace lumova {
+
+struct LogApproximation {
+    long double hi = 0.0L;  // ln q rounded to nearest
+    long double lo = 0.0L;  // the rest, |lo| <= ulp(hi) / 2
+};
+
+// `q` must be positive, finite and normal.
+LogApproximation ApproximateLog(long double q);
+
+// Whether every value within 2^-78 |hi| of hi + lo rounds to hi, so that hi is ln q correctly
+// rounded. Rounding to nearest is monotone: it is enough that both ends of that interval round
+// to hi, and the rounding of hi + x is exact arithmetic's. The ends are taken twice the bound
+// out, so that the rounding of lo ± that keeps them at least the bound out. Near a power of two
+// the gap below is half the gap above; the arithmetic sees to that.
+inline bool DecidesRounding(const LogApproximation& approximation) {
+    // A power of two times |hi|: exact.
+    const long double twice_bound = std::fabs(approximation.hi) * 0x1p-77L;
+    const long double above = approximation.hi + (approximation.lo + twice_bound);
+    const long double below = approximation.hi + (approximation.lo - twice_bound);
+    return above == approximation.hi && below == approximation.hi;
+}
+
+}  // namespace lumova
