@@ -14,8 +14,9 @@
 namespace lumova {
 namespace {
 
-// How long after the first signal the watcher waits for the program to end on its own.
-constexpr std::chrono::milliseconds kFallbackAfter(400);
+// How long after the first signal the watcher waits for the program to end on its own (see the
+// header for why not longer).
+constexpr std::chrono::milliseconds kFallbackAfter(100);
 
 constexpr char kStoppedMessage[] = "lumova-report: stopped\n";
 

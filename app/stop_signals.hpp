@@ -7,10 +7,14 @@
 // left, or after, when all of them are there and the run is done.
 //
 // The handler is installed without SA_RESTART, so that a read() waiting on a pipe returns
-// EINTR and the reader looks at the stop at once. Should the program still run 0.4 s after
-// the signal, for any reason (a step that looks at the stop too seldom, a write that waits on
-// a reader), a watcher thread removes the temporary files and ends the process with the same
-// status; a second signal has it do so at once.
+// EINTR and the reader looks at the stop at once. Should the program still run 0.1 s after the
+// signal, a watcher thread removes the temporary files and ends the process with the same
+// status; a second signal has it do so at once. Nothing of a stopped run is kept, so the
+// process need not wait for the run to wind down: most stages end soon after the stop, but the
+// search's workers each free a couple of hundred megabytes of working memory as they unwind,
+// which the kernel does one after the other, and on many threads that takes longer than the
+// process's whole exit. The watcher is also what ends a step that does not look at the stop (the
+// bytes of an output being made, a write that waits on its reader).
 
 #include <functional>
 #include <string>
