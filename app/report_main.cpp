@@ -93,7 +93,8 @@ constexpr const char* kUsage =
     "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
     "  lumova-report - --json - < network.txt\n"
     "  lumova-report network.txt -o report.txt --plot degrees.pdf\n"
-    "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n";
+    "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n"
+    "  lumova-report large.txt -o report.txt --progress 2> progress.log\n";
 
 constexpr std::string_view kStandardStream = "-";
 
