@@ -167,13 +167,16 @@ TEST(ReportProgress, OnATerminalOneLineIsRedrawnInPlace) {
         winsize size{};
         size.ws_row = 24;
         size.ws_col = columns;
+        // One thread where the time left is looked for: it shows once the pace is known, which
+        // takes a moment of the search.
+        const char* const threads = columns == 200 ? "1" : "2";
         const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::setenv("TERM", "xterm", 1);
             AsAtTheTerminal();
-            ::execl(LUMOVA_REPORT_PROGRAM, LUMOVA_REPORT_PROGRAM, network.c_str(), "--threads", "2",
-                    "-o", report.c_str(), static_cast<char*>(nullptr));
+            ::execl(LUMOVA_REPORT_PROGRAM, LUMOVA_REPORT_PROGRAM, network.c_str(), "--threads",
+                    threads, "-o", report.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // What the terminal shows, until the program has gone and the terminal reads EIO.
