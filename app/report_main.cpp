@@ -144,7 +144,7 @@ bool Said(const lumova::OutputFileResult& result) {
 // first; then standard output and the devices and FIFOs, which cannot be taken back; then all
 // files in place at once. A stop at any point before that ends the process (StopSignals::Exit).
 // False when an output could not be written.
-bool WriteOutputs(std::vector<Output>& outputs, lumova::StopSignals& stop,
+bool WriteOutputs(const std::vector<Output>& outputs, lumova::StopSignals& stop,
                   const lumova::RunControl& control) {
     bool ok = true;
     std::vector<lumova::PendingOutputFile> pending;
