@@ -2,11 +2,15 @@
 // report file's bytes (every line followed by CR LF) to standard output or to -o OUT, and on
 // request the node table, the JSON summary, the degree table and the degree figure beside it.
 // Every output file is written whole or not at all: an existing file of that name survives a
-// run that fails.
+// run that fails. The run's progress is shown on standard error (app/progress_display), and
+// SIGINT and SIGTERM stop it without leaving any output (app/stop_signals).
+
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/progress_display.hpp"
+#include "app/stop_signals.hpp"
 #include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "ground/start_up.hpp"
@@ -31,7 +37,7 @@ constexpr const char* kUsage =
     "Usage: lumova-report FILE [-o OUT] [--nodes TABLE.csv] [--json SUMMARY.json]\n"
     "                     [--standard-measures] [--threads N] [--quiet]\n"
     "                     [--plot FIGURE.svg|.pdf|.png] [--degree-table TABLE.tsv]\n"
-    "                     [--tail-test [--bootstrap N] [--seed S]]\n"
+    "                     [--tail-test [--bootstrap N] [--seed S]] [--progress]\n"
     "Analyses the network in FILE (one link a line: name,name,third field) and writes its\n"
     "report, each line ended by CR LF, to standard output or to OUT. FILE - reads standard\n"
     "input; an output named - is standard output, and at most one output may be.\n"
@@ -63,7 +69,12 @@ constexpr const char* kUsage =
     "                     the same p for any number of threads\n"
     "  --threads N        worker threads of the shortest-path search and of the tail\n"
     "                     test's bootstrap (default: the CPUs this process may use)\n"
-    "  --quiet            no notes on standard error (failures are still said)\n"
+    "  --progress         show the run's progress on standard error also when that is\n"
+    "                     not a terminal: a line as each lasting stage starts, and one\n"
+    "                     every 5 s of a counted stage (on a terminal it is always shown,\n"
+    "                     as one line redrawn in place)\n"
+    "  --quiet            no notes and no progress on standard error (failures are still\n"
+    "                     said)\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -74,13 +85,16 @@ constexpr const char* kUsage =
     "which is said on standard error), 1 when FILE or an output cannot be used or the\n"
     "standard measures or the tail test asked for could not be computed, or the figure\n"
     "or the degree table could not be made (a run that ended before the degree classes),\n"
-    "2 for wrong usage (also --plot in a build without cairo and pango).\n"
+    "2 for wrong usage (also --plot in a build without cairo and pango), 130 when stopped\n"
+    "by SIGINT (Ctrl-C) and 143 when stopped by SIGTERM: a stopped run writes no output,\n"
+    "and an existing file of an output's name stays as it was.\n"
     "\n"
     "Examples:\n"
     "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
     "  lumova-report - --json - < network.txt\n"
     "  lumova-report network.txt -o report.txt --plot degrees.pdf\n"
-    "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n";
+    "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n"
+    "  lumova-report large.txt -o report.txt --progress 2> progress.log\n";
 
 constexpr std::string_view kStandardStream = "-";
 
@@ -95,6 +109,7 @@ struct Arguments {
     std::optional<std::int64_t> bootstrap;  // --bootstrap
     std::optional<std::uint64_t> seed;      // --seed
     bool quiet = false;
+    bool progress = false;  // --progress
 
     // The degree figure and its data.
     std::optional<std::string> plot;          // --plot
@@ -119,13 +134,61 @@ struct Output {
     std::string bytes;
 };
 
-// Writes one output and says on standard error why it could not be.
-bool Write(const Output& output) {
-    const lumova::OutputFileResult result =
-        output.path ? lumova::WriteOutputFile(*output.path, output.bytes)
-                    : lumova::WriteStandardOutput(output.bytes);
+// Says on standard error why an output could not be written; false then.
+bool Said(const lumova::OutputFileResult& result) {
     if (!result.ok()) std::cerr << "lumova-report: " << result.message << "\n";
     return result.ok();
+}
+
+// Writes the outputs so that a stop leaves none of them: every file into its temporary file
+// first; then standard output and the devices and FIFOs, which cannot be taken back; then all
+// files in place at once. A stop at any point before that ends the process (StopSignals::Exit).
+// False when an output could not be written.
+bool WriteOutputs(const std::vector<Output>& outputs, lumova::StopSignals& stop,
+                  const lumova::RunControl& control) {
+    bool ok = true;
+    std::vector<lumova::PendingOutputFile> pending;
+    std::vector<const Output*> pending_outputs;
+    for (const Output& output : outputs) {
+        if (!output.path) continue;
+        lumova::PendingOutputFile file;
+        const lumova::OutputFileResult result = stop.Prepare(*output.path, output.bytes, file);
+        stop.ExitIfStopped();
+        if (!Said(result)) {
+            ok = false;
+            continue;
+        }
+        pending.push_back(std::move(file));
+        pending_outputs.push_back(&output);
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (!pending[i].in_place()) continue;
+        const lumova::OutputFileResult result =
+            lumova::PlaceOutputFile(pending[i], pending_outputs[i]->bytes, &control);
+        stop.ExitIfStopped();
+        ok = Said(result) && ok;
+    }
+    for (const Output& output : outputs) {
+        if (output.path) continue;
+        const lumova::OutputFileResult result = lumova::WriteStandardOutput(output.bytes, &control);
+        stop.ExitIfStopped();
+        ok = Said(result) && ok;
+    }
+    for (const lumova::OutputFileResult& result : stop.PlaceAll(pending)) {
+        ok = Said(result) && ok;
+    }
+    return ok;
+}
+
+// How the progress is shown, if at all: a status line on a terminal that can redraw one, log
+// lines elsewhere when --progress asks for them, never with --quiet.
+std::optional<lumova::ProgressStyle> ProgressStyleFor(const Arguments& arguments) {
+    if (arguments.quiet) return std::nullopt;
+    const char* term = std::getenv("TERM");
+    const bool redraws = term == nullptr || std::string_view(term) != "dumb";
+    if (::isatty(STDERR_FILENO) == 1 && redraws) return lumova::ProgressStyle::kStatusLine;
+    if (arguments.progress) return lumova::ProgressStyle::kLogLines;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -151,6 +214,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--quiet") {
             arguments.quiet = true;
+            continue;
+        }
+        if (arg == "--progress") {
+            arguments.progress = true;
             continue;
         }
         if (arg == "--plot" || arg == "--degree-table") {
@@ -259,9 +326,23 @@ int main(int argc, char** argv) {
     options.tail_test = arguments.tail_test;
     if (arguments.bootstrap) options.bootstrap_count = *arguments.bootstrap;
     if (arguments.seed) options.seed = *arguments.seed;
+    // The run can be followed and stopped from here on: a stop ends the process, with no
+    // output, wherever it comes.
+    lumova::RunControl control;
+    options.control = &control;
+    std::optional<lumova::ProgressDisplay> progress;
+    if (const std::optional<lumova::ProgressStyle> style = ProgressStyleFor(arguments)) {
+        progress.emplace(control, *style, STDERR_FILENO);
+    }
+    lumova::StopSignals stop(control, [&progress] {
+        if (progress) progress->Abandon();
+    });
+    if (progress) progress->Start();
     lumova::AnalysisResults results;
     const lumova::RunOutcome outcome =
         lumova::RunAnalysis(arguments.file, report, options, &results);
+    if (progress) progress->Finish();
+    stop.ExitIfStopped();
 
     int status = 0;
     if (outcome.file_unreadable) {
@@ -298,20 +379,25 @@ int main(int argc, char** argv) {
     const auto path_of = [](const std::optional<std::string>& named) {
         return *named == kStandardStream ? std::nullopt : named;
     };
+    // The bytes of a large network's outputs take a while to make: a stop is looked at after
+    // each.
     std::vector<Output> outputs;
     if (report_wanted) {
         outputs.push_back({arguments.report ? path_of(arguments.report) : std::nullopt,
                            lumova::ReportFileBytes(report)});
+        stop.ExitIfStopped();
     }
     // The table and the summary describe a network; without one there is nothing to write.
     if (!outcome.file_unreadable) {
         if (arguments.nodes) {
             outputs.push_back({path_of(arguments.nodes), lumova::NodeTableCsv(results)});
+            stop.ExitIfStopped();
         }
         if (arguments.json) {
             outputs.push_back(
                 {path_of(arguments.json),
                  lumova::JsonSummary(results, outcome, "lumova-report", LUMOVA_VERSION)});
+            stop.ExitIfStopped();
         }
     }
     // The degree table and the figure need the degree classes.
@@ -340,6 +426,7 @@ int main(int argc, char** argv) {
         if (figure && arguments.plot) {
             lumova::FigureBytes drawn;
             figure_module.draw(*figure, *lumova::FigureFormatOfPath(*arguments.plot), drawn);
+            stop.ExitIfStopped();
             if (drawn.ok()) {
                 outputs.push_back({*arguments.plot, std::move(drawn.bytes)});
             } else {
@@ -349,8 +436,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (const Output& output : outputs) {
-        if (!Write(output)) status = 1;
-    }
+    if (!WriteOutputs(outputs, stop, control)) status = 1;
     return status;
 }

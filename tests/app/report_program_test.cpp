@@ -106,11 +106,37 @@ TEST(ReportProgram, Usage) {
         {network + " --bootstrap 10", 2},
         {network + " --seed 3", 2},
         {network + " --tail-test --bootstrap 10 --seed 18446744073709551615", 0},
+        {network + " --progress", 0},
+        {network + " --progress --quiet", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunProgram(dir, c.arguments).status, c.status) << c.arguments;
     }
-    EXPECT_NE(RunProgram(dir, "--help").out.find("Usage: lumova-report FILE"), std::string::npos);
+    // The help names every option and every exit status.
+    const std::string help = RunProgram(dir, "--help").out;
+    EXPECT_EQ(help.rfind("Usage: lumova-report FILE", 0), 0u) << help;
+    for (const char* named : {"  -o OUT ",
+                              "  --nodes TABLE.csv ",
+                              "  --json SUMMARY.json\n",
+                              "  --standard-measures\n",
+                              "  --plot FIGURE ",
+                              "  --degree-table TABLE.tsv\n",
+                              "  --tail-test ",
+                              "  --bootstrap N ",
+                              "  --seed S ",
+                              "  --threads N ",
+                              "  --progress ",
+                              "  --quiet ",
+                              "  --help ",
+                              "  --version ",
+                              "Exit status: 0 ",
+                              " 1 when ",
+                              "2 for wrong usage",
+                              "130 when stopped",
+                              "143 when stopped",
+                              "Examples:\n  lumova-report "}) {
+        EXPECT_NE(help.find(named), std::string::npos) << named;
+    }
     EXPECT_EQ(RunProgram(dir, "--version").out, "lumova-report 1.0\n");
 }
 
