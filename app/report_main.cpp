@@ -20,6 +20,8 @@
 
 #include "app/progress_display.hpp"
 #include "app/stop_signals.hpp"
+#include "centrality/worker_threads.hpp"
+#include "ground/memory_limits.hpp"
 #include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "ground/start_up.hpp"
@@ -82,12 +84,15 @@ constexpr const char* kUsage =
     "Each output file appears whole when the run ends, or not at all.\n"
     "\n"
     "Exit status: 0 when every output was written (also when the analysis ended early,\n"
-    "which is said on standard error), 1 when FILE or an output cannot be used or the\n"
-    "standard measures or the tail test asked for could not be computed, or the figure\n"
-    "or the degree table could not be made (a run that ended before the degree classes),\n"
-    "2 for wrong usage (also --plot in a build without cairo and pango), 130 when stopped\n"
-    "by SIGINT (Ctrl-C) and 143 when stopped by SIGTERM: a stopped run writes no output,\n"
-    "and an existing file of an output's name stays as it was.\n"
+    "which is said on standard error), 1 when FILE or an output cannot be used (an\n"
+    "unreadable FILE writes no output file; standard output still gets the report's\n"
+    "reference block) or the standard measures or the tail test asked for could not be\n"
+    "computed, or the figure or the degree table could not be made (a run that ended\n"
+    "before the degree classes), 2 for wrong usage (also --plot in a build without cairo\n"
+    "and pango), 4 when the run ran out of memory (said with the stage and the memory in\n"
+    "use; no output is written), 130 when stopped by SIGINT (Ctrl-C) and 143 when stopped\n"
+    "by SIGTERM: a stopped run writes no output, and an existing file of an output's name\n"
+    "stays as it was.\n"
     "\n"
     "Examples:\n"
     "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
@@ -97,6 +102,9 @@ constexpr const char* kUsage =
     "  lumova-report large.txt -o report.txt --progress 2> progress.log\n";
 
 constexpr std::string_view kStandardStream = "-";
+
+// The run, the standard measures or the tail test could not have the memory they needed.
+constexpr int kOutOfMemoryStatus = 4;
 
 struct Arguments {
     std::string file;
@@ -283,6 +291,15 @@ int main(int argc, char** argv) {
         have_file = true;
     }
     if (!have_file) return UsageError("no FILE given");
+    // More workers than CPUs only cost memory: each has its own search state.
+    if (const unsigned cpus = lumova::DefaultThreadCount(); arguments.threads > cpus) {
+        if (!arguments.quiet) {
+            std::cerr << "lumova-report: note: --threads " << arguments.threads
+                      << " is more than the " << cpus << " CPUs this process may use; using "
+                      << cpus << "\n";
+        }
+        arguments.threads = cpus;
+    }
     if ((arguments.bootstrap || arguments.seed) && !arguments.tail_test) {
         return UsageError("--bootstrap and --seed belong to --tail-test");
     }
@@ -344,6 +361,19 @@ int main(int argc, char** argv) {
     if (progress) progress->Finish();
     stop.ExitIfStopped();
 
+    // Out of memory is a failure, never a result: no output, a status of its own, and what the
+    // run had taken, so that the user can tell a machine too small from a limit set too low.
+    if (outcome.out_of_memory) {
+        const std::string& where = !outcome.failure.empty() ? outcome.failure
+                                   : !outcome.standard_measures_failure.empty()
+                                       ? outcome.standard_measures_failure
+                                       : outcome.tail_test_failure;
+        std::cerr << "lumova-report: " << where << " (the run had "
+                  << lumova::MemoryAmountText(outcome.memory_peak)
+                  << " of memory at its peak); no output was written\n";
+        return kOutOfMemoryStatus;
+    }
+
     int status = 0;
     if (outcome.file_unreadable) {
         std::cerr << "lumova-report: cannot read " << outcome.failure << "\n";
@@ -382,7 +412,10 @@ int main(int argc, char** argv) {
     // The bytes of a large network's outputs take a while to make: a stop is looked at after
     // each.
     std::vector<Output> outputs;
-    if (report_wanted) {
+    // An unreadable FILE leaves every output file as it was; the reference block alone goes to
+    // standard output, as it always has.
+    const bool report_to_file = arguments.report && *arguments.report != kStandardStream;
+    if (report_wanted && !(outcome.file_unreadable && report_to_file)) {
         outputs.push_back({arguments.report ? path_of(arguments.report) : std::nullopt,
                            lumova::ReportFileBytes(report)});
         stop.ExitIfStopped();

@@ -1,12 +1,15 @@
 // The headless program as a user runs it: arguments, exit status, standard error, bytes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -72,12 +75,83 @@ TEST(ReportProgram, EarlyEndIsSaidOnStandardErrorAndStillExitsZero) {
 
 TEST(ReportProgram, UnreadableFileExitsOneWithTheReferenceBlock) {
     testing::TempDir dir;
+    const std::string out = dir.Write("report.txt", "an earlier report");
     for (const std::string& path : {(dir.path() / "missing.txt").string(), dir.path().string()}) {
         const Result result = RunProgram(dir, path);
         EXPECT_EQ(result.status, 1) << path;
         EXPECT_EQ(result.out, kReferenceBytes) << path;
         EXPECT_NE(result.err.find(path), std::string::npos) << result.err;
+        // Into a file, the reference block would replace a report with nothing of the network.
+        const Result into_file = RunProgram(dir, path + " -o " + out);
+        EXPECT_EQ(into_file.status, 1) << path;
+        EXPECT_EQ(testing::ReadFileBytes(out), "an earlier report") << path;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  3)  // report.txt, stdout, stderr: no temporary file
+            << path;
     }
+}
+
+// A file system with no room: the existing file stays, the message says why. Mounting needs
+// root (and a system that lets a container mount).
+TEST(ReportProgram, AFullFileSystemLeavesTheExistingOutput) {
+    testing::TempDir dir;
+    const std::filesystem::path tiny = dir.path() / "tiny";
+    std::filesystem::create_directory(tiny);
+    const std::string mount = "mount -t tmpfs -o size=8k tmpfs " + tiny.string() + " 2>/dev/null";
+    if (::geteuid() != 0 || std::system(mount.c_str()) != 0) {
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    }
+    // Unmounted however the test ends, before the folder is removed.
+    struct Unmount {
+        std::string command;
+        ~Unmount() { (void)std::system(command.c_str()); }
+    } const unmount{"umount " + tiny.string()};
+    const std::string out = (tiny / "report.txt").string();
+    std::ofstream(out) << "an earlier report";
+    const Result result =
+        RunProgram(dir, testing::SourcePath("examples/karate.txt") + " -o " + out);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+    EXPECT_EQ(testing::ReadFileBytes(out), "an earlier report");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tiny),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// Out of memory is a failure with a status of its own, the stage and the memory said, and no
+// output. A line of 40 MB, whose growing buffer alone passes a 60 MB address space, ends the
+// reader. Address-space limits and the sanitizers' shadow memory do not mix.
+TEST(ReportProgram, OutOfMemoryIsAFailureAndWritesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit leaves AddressSanitizer no room";
+#else
+    testing::TempDir dir;
+    const std::string network = dir.Write("one-line.txt", std::string(40'000'000, 'a'));
+    const std::string out = dir.Write("report.txt", "an earlier report");
+    const Result result = RunProgram(dir, network + " --threads 1 -o " + out + " --json -",
+                                     "/dev/null", "ulimit -v 60000; ");
+    EXPECT_EQ(result.status, 4) << result.err;
+    EXPECT_NE(result.err.find("out of memory in the network file reader (the run had "),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("no output was written"), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(testing::ReadFileBytes(out), "an earlier report");
+#endif
+}
+
+// More workers than CPUs are only memory: reduced to the CPUs, with a note, and the same bytes.
+TEST(ReportProgram, ThreadsAboveTheCpusAreReduced) {
+    testing::TempDir dir;
+    const std::string network = testing::SourcePath("examples/karate.txt");
+    const Result plain = RunProgram(dir, network);
+    const Result many = RunProgram(dir, network + " --threads 99999");
+    EXPECT_EQ(many.status, 0);
+    EXPECT_EQ(many.out, plain.out);
+    EXPECT_NE(many.err.find("note: --threads 99999 is more than the "), std::string::npos)
+        << many.err;
+    EXPECT_TRUE(RunProgram(dir, network + " --threads 99999 --quiet").err.empty());
 }
 
 TEST(ReportProgram, Usage) {
@@ -132,6 +206,7 @@ TEST(ReportProgram, Usage) {
                               "Exit status: 0 ",
                               " 1 when ",
                               "2 for wrong usage",
+                              "4 when the run ran out of memory",
                               "130 when stopped",
                               "143 when stopped",
                               "Examples:\n  lumova-report "}) {
