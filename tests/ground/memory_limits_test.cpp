@@ -103,6 +103,9 @@ TEST(MemoryHeadroom, AvailableMemoryAndTheSmallestRoom) {
 // The address-space limit is the process's own: set in a child, so the test's process keeps
 // its memory.
 TEST(MemoryHeadroom, AddressSpaceLimitLessWhatIsMapped) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow memory: no limit leaves room";
+#endif
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
