@@ -123,7 +123,7 @@ TEST(ReportProgram, AFullFileSystemLeavesTheExistingOutput) {
 // output. A line of 40 MB, whose growing buffer alone passes a 60 MB address space, ends the
 // reader. Address-space limits and the sanitizers' shadow memory do not mix.
 TEST(ReportProgram, OutOfMemoryIsAFailureAndWritesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMOVA_SANITIZED)
     GTEST_SKIP() << "an address-space limit leaves AddressSanitizer no room";
 #else
     testing::TempDir dir;
