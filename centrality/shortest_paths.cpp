@@ -128,11 +128,8 @@ SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thr
     if (settings.kernel != SearchKernel::kWide) return settings;
     const std::int32_t n = matrix.NodeCount();
     const unsigned workers = thread_count == 0 ? DefaultThreadCount() : thread_count;
-    const std::int64_t width = SourcesPerBatch(SearchKernel::kWide);
-    // An entry of a level: a node and its word.
-    const std::int64_t level_bytes =
-        (4 + width / 8) * n * std::min(width, LevelsFromFirstNode(matrix));
-    if ((WorkerBytes(SearchKernel::kWide, n) + level_bytes) * workers > kWideKernelBytes) {
+    if (LevelsFromFirstNode(matrix) > kWideKernelLevels ||
+        WorkerBytes(SearchKernel::kWide, n) * workers > kWideKernelBytes) {
         settings.kernel =
             ProcessorRuns(SearchKernel::kPopcount) ? SearchKernel::kPopcount : SearchKernel::kPlain;
     }

@@ -45,12 +45,13 @@ struct SearchSettings {
 };
 
 // The settings Dijkstra(matrix, thread_count, control) runs with: the processor's kernel, the
-// wide one only while every worker's memory together stays within kWideKernelBytes. A worker
-// keeps every level of its batch, and a batch of 256 sources on a deep network (a path) holds
-// a node at up to 256 levels; the depth is judged from one breadth-first search from node 1.
-// A million nodes, or a path of 40,000, would ask more than 4 GB of the wide kernel; the
-// 64-bit kernel needs a quarter of it.
+// wide one only while every worker's memory together stays within kWideKernelBytes and the
+// network is shallow: one breadth-first search from node 1 has at most kWideKernelLevels levels.
+// On a deep network the consecutive sources of a batch reach a node at as many levels as there
+// are sources, so that most of a wide word is empty: on a caterpillar of 40,000 nodes the wide
+// kernel took twice the time of the 64-bit one, and four times its memory.
 inline constexpr std::int64_t kWideKernelBytes = std::int64_t{4} << 30;
+inline constexpr std::int64_t kWideKernelLevels = 64;
 SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thread_count);
 
 ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,

@@ -80,9 +80,12 @@ std::int32_t SourcesPerBatch(SearchKernel kernel) {
 
 std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count) {
     const std::int64_t word_bytes = SourcesPerBatch(kernel) / 8;
+    const std::int64_t nodes = static_cast<std::int64_t>(node_count) + 1;
     const std::int64_t slices = std::bit_width(static_cast<std::uint32_t>(node_count)) + 1;
-    // seen, discovered, the level above and the slices of the counts.
-    return (static_cast<std::int64_t>(node_count) + 1) * word_bytes * (3 + slices);
+    // seen, discovered, the level above and the slices of the counts; the top slice in use.
+    const std::int64_t per_node = nodes * (word_bytes * (3 + slices) + 1);
+    const auto entries = static_cast<std::int64_t>(LevelEntryBudget(node_count)) + nodes;
+    return per_node + (entries + entries / 4) * (4 + word_bytes);
 }
 
 std::unique_ptr<BatchSearch> MakeBatchSearch(const SearchGraph& graph, SearchKernel kernel,

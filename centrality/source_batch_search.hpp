@@ -11,6 +11,7 @@
 // processor's population count, and a word of 256 bits (four batches of 64 at once) for
 // processors with AVX2. Which one runs is decided when the program runs, from the processor.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -37,8 +38,16 @@ bool ProcessorRuns(SearchKernel kernel);
 
 std::int32_t SourcesPerBatch(SearchKernel kernel);
 
-// The bytes of a worker's fixed working memory for a network of `node_count` nodes: the words
-// per node and the bit-sliced counts (the levels of a batch come on top).
+// The entries of levels (a node and its word) a worker keeps at once besides its checkpoints:
+// four a node, enough for every level of a batch on the shallow networks (where a node lies on
+// three or four levels of a batch's sources), so that only deep ones pay for rebuilding levels.
+inline std::size_t LevelEntryBudget(std::int32_t node_count) {
+    return 4 * (static_cast<std::size_t>(node_count) + 1) + 512;
+}
+
+// The bytes of a worker's working memory for a network of `node_count` nodes: the words per
+// node, the bit-sliced counts and the levels it keeps (LevelEntryBudget and one level more,
+// and a quarter of that again for the checkpoints).
 std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count);
 
 // The working memory of one worker, sized once for the network and left clean by every batch,
