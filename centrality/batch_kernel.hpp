@@ -5,6 +5,7 @@
 // is compiled into the entry point of its kernel, with that kernel's instruction set. Read by
 // those two files only; the rest of the program sees BatchSearch (source_batch_search.hpp).
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -209,6 +210,11 @@ struct LevelList {
     }
 };
 
+// The slices of a pending count every node has, for counts below 2^8 (Kernel::pending_low_):
+// 6 left a block of high slices with two thirds of the nodes of a random network of 100,000
+// nodes and 1,000,000 links at once, 8 with a quarter.
+inline constexpr int kLowSlices = 8;
+
 template <int K, class Ops = GenericOps>
 class Kernel {
   public:
@@ -222,9 +228,12 @@ class Kernel {
                   1),
           nodes_(static_cast<std::size_t>(graph.node_count) + 1),
           level_above_(static_cast<std::size_t>(graph.node_count) + 1),
+          low_slices_(std::min(slices_, kLowSlices)),
+          high_slices_(slices_ - low_slices_),
           pending_top_(static_cast<std::size_t>(graph.node_count) + 1, 0),
-          pending_(static_cast<std::size_t>(slices_) *
-                   (static_cast<std::size_t>(graph.node_count) + 1)) {
+          pending_low_(static_cast<std::size_t>(low_slices_) *
+                       (static_cast<std::size_t>(graph.node_count) + 1)),
+          high_block_(static_cast<std::size_t>(graph.node_count) + 1, -1) {
         // Room for the levels kept at once and one level more, so that they never move.
         const std::size_t room =
             LevelEntryBudget(graph.node_count) + static_cast<std::size_t>(graph.node_count) + 1;
@@ -490,8 +499,7 @@ class Kernel {
                     std::span<std::int64_t> inner_counts, SlicedCounter<K, 32, Ops>& reached,
                     SlicedCounter<K, 64, Ops>& sums) {
         ThrowIfStopped(control_);
-        const auto slices = static_cast<std::size_t>(slices_);
-        Word* const pending = pending_.data();
+        const auto low = static_cast<std::size_t>(low_slices_);
         std::vector<Word>& subtree = subtree_;
         const std::vector<std::int32_t>& level_nodes = levels_.nodes;
         const std::vector<Word>& level_masks = levels_.masks;
@@ -511,14 +519,15 @@ class Kernel {
 
             // Take what the children passed up, for the sources that reach v at this level;
             // the slices of v keep the counts of the sources that reach it at other levels.
-            Word* const mine = pending + static_cast<std::size_t>(v) * slices;
+            Word* const mine = pending_low_.data() + static_cast<std::size_t>(v) * low;
             Word waiting;
             int top = 0;  // subtree[0 .. top - 1] are in use
             if (const int used = pending_top_[v]; used != 0) {
+                Word* const mine_high = used > low_slices_ ? HighSlices(v) : nullptr;
                 std::int64_t inner = 0;
                 int left = 0;  // slices still in use for the other sources
                 for (int k = 0; k < used; ++k) {
-                    Word& slice = mine[k];
+                    Word& slice = k < low_slices_ ? mine[k] : mine_high[k - low_slices_];
                     subtree[k] = slice & sources;
                     slice = slice & ~sources;
                     waiting |= subtree[k];
@@ -527,6 +536,7 @@ class Kernel {
                     if (Ops::Any(slice)) left = k + 1;
                 }
                 pending_top_[v] = static_cast<std::uint8_t>(left);
+                if (used > low_slices_ && left <= low_slices_) FreeHighSlices(v);
                 if (level > 0) inner_counts[v] += inner;  // a source is no inner node of its own
             }
             if (level == 0) continue;
@@ -557,19 +567,34 @@ class Kernel {
             }
             for (std::size_t p = 0; p < parent_count; ++p) {
                 const auto& [w, parent_of] = parents_[p];
-                Word* const above = pending + static_cast<std::size_t>(w) * slices;
+                Word* const above = pending_low_.data() + static_cast<std::size_t>(w) * low;
                 Word add_carry;
                 int k = 0;
-                for (; k < top; ++k) {
+                for (const int top_low = std::min(top, low_slices_); k < top_low; ++k) {
                     const Word a = above[k];
                     const Word x = subtree[k] & parent_of;
                     above[k] = a ^ x ^ add_carry;
                     add_carry = (a & x) | (add_carry & (a ^ x));
                 }
-                for (; Ops::Any(add_carry); ++k) {
+                for (; k < low_slices_ && Ops::Any(add_carry); ++k) {
                     const Word a = above[k];
                     above[k] = a ^ add_carry;
                     add_carry &= a;
+                }
+                if (k == low_slices_ && (top > low_slices_ || Ops::Any(add_carry))) {
+                    Word* const high =
+                        pending_top_[w] > low_slices_ ? HighSlices(w) : TakeHighSlices(w);
+                    for (; k < top; ++k) {
+                        const Word a = high[k - low_slices_];
+                        const Word x = subtree[k] & parent_of;
+                        high[k - low_slices_] = a ^ x ^ add_carry;
+                        add_carry = (a & x) | (add_carry & (a ^ x));
+                    }
+                    for (; Ops::Any(add_carry); ++k) {
+                        const Word a = high[k - low_slices_];
+                        high[k - low_slices_] = a ^ add_carry;
+                        add_carry &= a;
+                    }
                 }
                 if (k > pending_top_[w]) pending_top_[w] = static_cast<std::uint8_t>(k);
             }
@@ -584,6 +609,28 @@ class Kernel {
         for (std::size_t e = begin; e < end; ++e) nodes_[level_nodes[e]].seen = Word{};
     }
 
+    // The high slices of a position that has them.
+    Word* HighSlices(std::int32_t v) {
+        return high_pool_.data() +
+               static_cast<std::size_t>(high_block_[v]) * static_cast<std::size_t>(high_slices_);
+    }
+    // Gives v a block of high slices, all 0: a freed one, else a new one at the pool's end.
+    Word* TakeHighSlices(std::int32_t v) {
+        if (free_blocks_.empty()) {
+            free_blocks_.push_back(static_cast<std::int32_t>(
+                high_pool_.size() / static_cast<std::size_t>(high_slices_)));
+            high_pool_.resize(high_pool_.size() + static_cast<std::size_t>(high_slices_));
+        }
+        high_block_[v] = free_blocks_.back();
+        free_blocks_.pop_back();
+        return HighSlices(v);
+    }
+    // Its high slices are all 0 again: their block goes back to the pool.
+    void FreeHighSlices(std::int32_t v) {
+        free_blocks_.push_back(high_block_[v]);
+        high_block_[v] = -1;
+    }
+
     const SearchGraph& graph_;
     const RunControl* control_;
     int slices_;                   // of a count: the bits of the largest node count, and one more
@@ -592,10 +639,20 @@ class Kernel {
     // while the next is built bottom up, the level nearer the sources while counting.
     std::vector<Word> level_above_;
     // The paths that end below each (node, source) and have still to be passed up the tree,
-    // bit-sliced: slice k of position v is pending_[v * slices_ + k]. Slices pending_top_[v]
-    // and up of v are 0.
+    // bit-sliced: slice k of position v is pending_low_[v * low_slices_ + k] below low_slices_,
+    // and slice low_slices_ + k of block high_block_[v] of the pool above. Slices
+    // pending_top_[v] and up of v are 0; v has a block exactly while pending_top_[v] passes
+    // low_slices_. Most counts are small (a node's subtree for a source is mostly a few nodes),
+    // and a node's counts wait only from its children's level to its own, so that the blocks in
+    // use at once are few beside the nodes: a worker of the wide kernel keeps per source about
+    // what one of the 64-bit kernel does, not four times it.
+    int low_slices_;
+    int high_slices_;
     std::vector<std::uint8_t> pending_top_;
-    std::vector<Word> pending_;
+    std::vector<Word> pending_low_;
+    std::vector<std::int32_t> high_block_;
+    std::vector<Word> high_pool_;
+    std::vector<std::int32_t> free_blocks_;
     std::vector<Word> subtree_;  // the counts one node passes up, bit-sliced like pending_
     // The parents found for one node: at most one per source.
     std::pair<std::int32_t, Word> parents_[kSources + 1];

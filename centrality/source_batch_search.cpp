@@ -1,5 +1,6 @@
 #include "centrality/source_batch_search.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -82,10 +83,12 @@ std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count) {
     const std::int64_t word_bytes = SourcesPerBatch(kernel) / 8;
     const std::int64_t nodes = static_cast<std::int64_t>(node_count) + 1;
     const std::int64_t slices = std::bit_width(static_cast<std::uint32_t>(node_count)) + 1;
-    // seen, discovered, the level above and the slices of the counts; the top slice in use.
-    const std::int64_t per_node = nodes * (word_bytes * (3 + slices) + 1);
+    const std::int64_t low = std::min<std::int64_t>(slices, batch_kernel::kLowSlices);
+    // The words, the top slice in use and the number of the block of high slices.
+    const std::int64_t per_node = nodes * (word_bytes * (3 + low) + 1 + 4);
+    const std::int64_t high = (nodes / 2) * (slices - low) * word_bytes;
     const auto entries = static_cast<std::int64_t>(LevelEntryBudget(node_count)) + nodes;
-    return per_node + (entries + entries / 4) * (4 + word_bytes);
+    return per_node + high + (entries + entries / 4) * (4 + word_bytes);
 }
 
 std::unique_ptr<BatchSearch> MakeBatchSearch(const SearchGraph& graph, SearchKernel kernel,

@@ -39,15 +39,19 @@ bool ProcessorRuns(SearchKernel kernel);
 std::int32_t SourcesPerBatch(SearchKernel kernel);
 
 // The entries of levels (a node and its word) a worker keeps at once besides its checkpoints:
-// four a node, enough for every level of a batch on the shallow networks (where a node lies on
-// three or four levels of a batch's sources), so that only deep ones pay for rebuilding levels.
+// eight a node, enough for every level of a batch on the shallow networks (where a node lies on
+// four to six levels of a batch's sources; four a node made random networks of 10,000 nodes a
+// tenth slower), so that only deep ones pay for rebuilding levels.
 inline std::size_t LevelEntryBudget(std::int32_t node_count) {
-    return 4 * (static_cast<std::size_t>(node_count) + 1) + 512;
+    return 8 * (static_cast<std::size_t>(node_count) + 1) + 512;
 }
 
-// The bytes of a worker's working memory for a network of `node_count` nodes: the words per
-// node, the bit-sliced counts and the levels it keeps (LevelEntryBudget and one level more,
-// and a quarter of that again for the checkpoints).
+// The bytes of a worker's working memory for a network of `node_count` nodes, as the kernel
+// sizes it: the words per node (seen, discovered, the level above, the low slices of the
+// counts), the high slices of the counts for half the nodes (at most 28% of them held some at
+// once on the benchmark networks, and the pool may have grown to twice what it holds), and the
+// levels it keeps (LevelEntryBudget and one level more, and a quarter of that again for the
+// checkpoints). The neighbour lists, shared by all workers, are not in it.
 std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count);
 
 // The working memory of one worker, sized once for the network and left clean by every batch,
