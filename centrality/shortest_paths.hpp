@@ -42,15 +42,17 @@ struct SearchSettings {
     // The breadth-first order paid on no benchmark network with the wide kernel (random
     // networks have no locality to find; the generated ones are numbered near enough to it).
     SearchOrder order = SearchOrder::kOwnNumbers;
+    // The workers; 0: the thread count asked of Dijkstra.
+    unsigned workers = 0;
 };
 
-// The settings Dijkstra(matrix, thread_count, control) runs with: the processor's kernel, the
-// wide one only while every worker's memory together stays within kWideKernelBytes and the
-// network is shallow: one breadth-first search from node 1 has at most kWideKernelLevels levels.
-// On a deep network the consecutive sources of a batch reach a node at as many levels as there
-// are sources, so that most of a wide word is empty: on a caterpillar of 40,000 nodes the wide
-// kernel took twice the time of the 64-bit one, and four times its memory.
-inline constexpr std::int64_t kWideKernelBytes = std::int64_t{4} << 30;
+// The settings Dijkstra(matrix, thread_count, control) runs with (ChooseWorkers): as many of
+// the workers asked for as fit in the memory the process has left (ReadMemoryHeadroom), at
+// least one, on the processor's kernel; the wide one only where it costs no worker and the
+// network is shallow: one breadth-first search from node 1 has at most kWideKernelLevels
+// levels. On a deep network the consecutive sources of a batch reach a node at as many levels
+// as there are sources, so that most of a wide word is empty: on a caterpillar of 40,000 nodes
+// the wide kernel took twice the time of the 64-bit one, and four times its memory.
 inline constexpr std::int64_t kWideKernelLevels = 64;
 SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thread_count);
 
