@@ -138,8 +138,9 @@ SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thr
         if (left->has_value()) *left = **left > shared ? **left - shared : 0;
     }
     SearchSettings settings;
-    const bool wide_pays =
-        settings.kernel == SearchKernel::kWide && LevelsFromFirstNode(matrix) <= kWideKernelLevels;
+    const std::int64_t levels = LevelsFromFirstNode(matrix);
+    if (levels > kSingleSourceLevels && !KernelAskedFor()) settings.kernel = SearchKernel::kSingle;
+    const bool wide_pays = settings.kernel == SearchKernel::kWide && levels <= kWideKernelLevels;
     const WorkerChoice choice =
         ChooseWorkers(settings.kernel, wide_pays, n, room,
                       thread_count == 0 ? DefaultThreadCount() : thread_count);

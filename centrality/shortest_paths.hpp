@@ -54,6 +54,10 @@ struct SearchSettings {
 // as there are sources, so that most of a wide word is empty: on a caterpillar of 40,000 nodes
 // the wide kernel took twice the time of the 64-bit one, and four times its memory.
 inline constexpr std::int64_t kWideKernelLevels = 64;
+// Deeper still, the batch's words carry one or two sources a level and the bit-sliced counts
+// cost more than they share: past kSingleSourceLevels levels the search runs one source at a
+// time (SearchKernel::kSingle), unless LUMOVA_SEARCH_KERNEL asked for a kernel.
+inline constexpr std::int64_t kSingleSourceLevels = 1024;
 SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thread_count);
 
 ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,

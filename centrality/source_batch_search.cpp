@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "centrality/batch_kernel.hpp"
+#include "centrality/single_source_search.hpp"
 
 namespace lumova {
 namespace {
@@ -55,6 +56,7 @@ bool ProcessorRuns(SearchKernel kernel) {
         case SearchKernel::kPopcount:
             return __builtin_cpu_supports("popcnt");
         case SearchKernel::kPlain:
+        case SearchKernel::kSingle:
             break;
     }
     return true;
@@ -74,12 +76,26 @@ SearchKernel ProcessorKernel() {
     return chosen;
 }
 
+bool KernelAskedFor() {
+    static const bool asked = [] {
+        const char* name = std::getenv("LUMOVA_SEARCH_KERNEL");  // NOLINT(concurrency-mt-unsafe)
+        return name != nullptr &&
+               (std::strcmp(name, "plain") == 0 ||
+                (std::strcmp(name, "popcount") == 0 && ProcessorRuns(SearchKernel::kPopcount)));
+    }();
+    return asked;
+}
+
 std::int32_t SourcesPerBatch(SearchKernel kernel) {
     return kernel == SearchKernel::kWide ? batch_kernel::Kernel<4>::kSources
                                          : batch_kernel::Kernel<1>::kSources;
 }
 
 std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count) {
+    if (kernel == SearchKernel::kSingle) {
+        // The distance, the received count and the queue's entry of every node.
+        return (static_cast<std::int64_t>(node_count) + 1) * (4 + 8 + 4);
+    }
     const std::int64_t word_bytes = SourcesPerBatch(kernel) / 8;
     const std::int64_t nodes = static_cast<std::int64_t>(node_count) + 1;
     const std::int64_t slices = std::bit_width(static_cast<std::uint32_t>(node_count)) + 1;
@@ -98,6 +114,8 @@ std::unique_ptr<BatchSearch> MakeBatchSearch(const SearchGraph& graph, SearchKer
             return batch_kernel::MakeWideSearch(graph, control);
         case SearchKernel::kPopcount:
             return std::make_unique<PopcountSearch>(graph, control);
+        case SearchKernel::kSingle:
+            return MakeSingleSourceSearch(graph, control);
         case SearchKernel::kPlain:
             break;
     }

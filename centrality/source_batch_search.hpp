@@ -28,12 +28,15 @@ enum class SearchKernel {
     kPlain,     // 64 sources, the baseline instruction set
     kPopcount,  // 64 sources, with the population-count instruction
     kWide,      // 256 sources, AVX2
+    kSingle,    // 64 sources one at a time, plain integers: for deep networks
 };
 
 // The widest kernel this processor runs. LUMOVA_SEARCH_KERNEL=plain or =popcount in the
 // environment asks for a narrower one (to compare them); a kernel the processor lacks is never
 // chosen.
 SearchKernel ProcessorKernel();
+// Whether LUMOVA_SEARCH_KERNEL asked for the kernel ProcessorKernel gives: then no other runs.
+bool KernelAskedFor();
 bool ProcessorRuns(SearchKernel kernel);
 
 std::int32_t SourcesPerBatch(SearchKernel kernel);

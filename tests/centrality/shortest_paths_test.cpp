@@ -398,8 +398,8 @@ TEST_P(EveryKernel, SameAsThePlainSearch) {
     const Network& network = GetParam().network;
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     const ShortestPathResults plain = PlainSearch(matrix);
-    for (const SearchKernel kernel :
-         {SearchKernel::kPlain, SearchKernel::kPopcount, SearchKernel::kWide}) {
+    for (const SearchKernel kernel : {SearchKernel::kPlain, SearchKernel::kPopcount,
+                                      SearchKernel::kWide, SearchKernel::kSingle}) {
         if (!ProcessorRuns(kernel)) continue;  // the others still run
         for (const SearchOrder order : {SearchOrder::kOwnNumbers, SearchOrder::kBreadthFirst}) {
             SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", order " +
