@@ -9,7 +9,10 @@
 //
 // The kernels differ only in speed: a word of 64 bits built for any x86-64, the same with the
 // processor's population count, and a word of 256 bits (four batches of 64 at once) for
-// processors with AVX2. Which one runs is decided when the program runs, from the processor.
+// processors with AVX2. Which one runs is decided when the program runs, from the processor;
+// on very deep networks a batch's sources are searched one at a time instead
+// (single_source_search), and the kernels' memory decides how many workers run
+// (search_workers).
 
 #include <cstddef>
 #include <cstdint>
