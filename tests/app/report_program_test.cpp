@@ -82,7 +82,10 @@ TEST(ReportProgram, UnreadableFileExitsOneWithTheReferenceBlock) {
         EXPECT_EQ(result.out, kReferenceBytes) << path;
         EXPECT_NE(result.err.find(path), std::string::npos) << result.err;
         // Into a file, the reference block would replace a report with nothing of the network.
-        const Result into_file = RunProgram(dir, path + " -o " + out);
+        std::string arguments = path;
+        arguments += " -o ";
+        arguments += out;
+        const Result into_file = RunProgram(dir, arguments);
         EXPECT_EQ(into_file.status, 1) << path;
         EXPECT_EQ(testing::ReadFileBytes(out), "an earlier report") << path;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
@@ -127,7 +130,9 @@ TEST(ReportProgram, OutOfMemoryIsAFailureAndWritesNothing) {
     GTEST_SKIP() << "an address-space limit leaves AddressSanitizer no room";
 #else
     testing::TempDir dir;
-    const std::string network = dir.Write("one-line.txt", std::string(40'000'000, 'a'));
+    std::string line;
+    line.resize(40'000'000, 'a');
+    const std::string network = dir.Write("one-line.txt", line);
     const std::string out = dir.Write("report.txt", "an earlier report");
     const Result result = RunProgram(dir, network + " --threads 1 -o " + out + " --json -",
                                      "/dev/null", "ulimit -v 60000; ");
