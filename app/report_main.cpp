@@ -33,6 +33,11 @@
 #include "outputs/tail_test_notes.hpp"
 #include "pipeline/run_analysis.hpp"
 
+#if LUMOVA_MPI_BUILT
+#include "distributed/process_group.hpp"
+#include "distributed/spread_search.hpp"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -105,6 +110,23 @@ constexpr std::string_view kStandardStream = "-";
 
 // The run, the standard measures or the tail test could not have the memory they needed.
 constexpr int kOutOfMemoryStatus = 4;
+// The processes of an MPI run could not talk to each other.
+constexpr int kProcessesLostStatus = 5;
+
+#if LUMOVA_MPI_BUILT
+constexpr const char* kMpiUsage =
+    "\n"
+    "Under mpirun (this build has MPI), the shortest-path search of closeness and\n"
+    "betweenness is shared among the processes, each with its own worker threads\n"
+    "(--threads, else its own CPUs); the first process reads FILE, sends the network\n"
+    "to the others and alone writes every output, the same bytes as a run alone:\n"
+    "  mpirun -np 4 --bind-to none lumova-report network.txt -o report.txt\n"
+    "A process that fails or loses its connection ends every process of the run with\n"
+    "a status other than 0 (5 when the processes lost touch) and writes no output.\n";
+
+// The processes of the MPI run, when mpirun started this one.
+lumova::ProcessGroup* process_group = nullptr;
+#endif
 
 struct Arguments {
     std::string file;
@@ -199,17 +221,16 @@ std::optional<lumova::ProgressStyle> ProgressStyleFor(const Arguments& arguments
     return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    lumova::StartUp();
-
+int ReportMain(int argc, char** argv) {
     Arguments arguments;
     bool have_file = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help") {
             std::cout << kUsage;
+#if LUMOVA_MPI_BUILT
+            std::cout << kMpiUsage;
+#endif
             return 0;
         }
         if (arg == "--version") {
@@ -351,13 +372,38 @@ int main(int argc, char** argv) {
     if (const std::optional<lumova::ProgressStyle> style = ProgressStyleFor(arguments)) {
         progress.emplace(control, *style, STDERR_FILENO);
     }
-    lumova::StopSignals stop(control, [&progress] {
+    bool spread = false;
+#if LUMOVA_MPI_BUILT
+    if (process_group != nullptr && process_group->spread()) {
+        spread = true;
+        options.all_pairs_search = [threads = arguments.threads](
+                                       const lumova::AdjacencyMatrix& matrix, unsigned,
+                                       lumova::RunControl* run_control) {
+            return lumova::SpreadDijkstra(matrix, threads, run_control, *process_group);
+        };
+    }
+#endif
+    lumova::StopSignals stop(control, [&progress, spread] {
         if (progress) progress->Abandon();
+        // mpirun ends every process of the run, this one too, when one of them has failed.
+        if (spread) {
+            std::cerr << "lumova-report: process 0 of the MPI run ended by a signal (mpirun "
+                         "ends every process when one of them has failed or the run is "
+                         "stopped)\n";
+        }
     });
     if (progress) progress->Start();
     lumova::AnalysisResults results;
-    const lumova::RunOutcome outcome =
-        lumova::RunAnalysis(arguments.file, report, options, &results);
+    lumova::RunOutcome outcome;
+    try {
+        outcome = lumova::RunAnalysis(arguments.file, report, options, &results);
+    } catch (const lumova::RunFailure& failure) {
+        // Only the processes of an MPI run fail this way: they lost touch with each other.
+        if (progress) progress->Finish();
+        std::cerr << "lumova-report: the processes of the run lost touch: " << failure.what()
+                  << "; no output was written\n";
+        return kProcessesLostStatus;
+    }
     if (progress) progress->Finish();
     stop.ExitIfStopped();
 
@@ -471,4 +517,25 @@ int main(int argc, char** argv) {
     }
     if (!WriteOutputs(outputs, stop, control)) status = 1;
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lumova::StartUp();
+#if LUMOVA_MPI_BUILT
+    // Started by mpirun: process 0 runs the program, the others only search their share.
+    std::optional<lumova::ProcessGroup> group;
+    try {
+        group.emplace(argc, argv);
+    } catch (const lumova::ProcessGroupFailure& failure) {
+        std::cerr << "lumova-report: " << failure.what() << "\n";
+        return kProcessesLostStatus;
+    }
+    if (group->rank() != 0) return lumova::ServeSearches(*group);
+    process_group = &*group;
+    return lumova::EndRun(*group, ReportMain(argc, argv));
+#else
+    return ReportMain(argc, argv);
+#endif
 }

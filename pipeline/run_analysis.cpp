@@ -176,8 +176,10 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
 
         tracker.Enter("the closeness centrality");
         AppendClosenessHeading(report);
-        const ShortestPathResults& shortest_paths =
-            results.shortest_paths.emplace(Dijkstra(matrix, results.thread_count, options.control));
+        const ShortestPathResults& shortest_paths = results.shortest_paths.emplace(
+            options.all_pairs_search
+                ? options.all_pairs_search(matrix, results.thread_count, options.control)
+                : Dijkstra(matrix, results.thread_count, options.control));
         const CentralityRanking& closeness =
             results.closeness.emplace(ComputeClosenessCentrality(shortest_paths, options.control));
         AppendClosenessCentrality(closeness, nodes, report);
