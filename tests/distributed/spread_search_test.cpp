@@ -87,7 +87,7 @@ std::string FourProcesses() {
 // small pieces that the search over every pair stays quick while the counters span every
 // node number.
 std::filesystem::path WriteSparseNetwork(const testing::TempDir& dir) {
-    const std::filesystem::path path = dir.path() / "sparse-100000.txt";
+    std::filesystem::path path = dir.path() / "sparse-100000.txt";
     std::ofstream out(path, std::ios::binary);
     std::uint64_t state = 12345;
     const auto next = [&state] {
