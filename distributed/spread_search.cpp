@@ -33,11 +33,36 @@ struct Header {
     std::int64_t thread_count = 0;
 };
 
+// Waits for `request` with a pause between looks, rather than in MPI's own wait, which keeps a
+// CPU busy the whole time: the others wait so while process 0 reads the file and runs the
+// stages before the search, and process 0 while the others finish their share, and the CPUs
+// belong to the workers meanwhile. Only small messages are waited for so (a pause holds up the
+// transfer it waits on); the bulk ones follow with MPI's own calls.
+void WaitIdly(MPI_Request& request, const char* doing) {
+    for (;;) {
+        int done = 0;
+        Check(MPI_Test(&request, &done, MPI_STATUS_IGNORE), doing);
+        if (done != 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void BroadcastHeader(Header& header) {
     std::array<std::int64_t, 3> words = {header.command, header.kernel, header.thread_count};
-    Check(MPI_Bcast(words.data(), static_cast<int>(words.size()), MPI_INT64_T, 0, MPI_COMM_WORLD),
-          "sending the next step to the other processes");
+    const char* const doing = "sending the next step to the other processes";
+    MPI_Request request = MPI_REQUEST_NULL;
+    Check(MPI_Ibcast(words.data(), static_cast<int>(words.size()), MPI_INT64_T, 0, MPI_COMM_WORLD,
+                     &request),
+          doing);
+    WaitIdly(request, doing);
     header = Header{words[0], words[1], words[2]};
+}
+
+// Returns once every process has come here.
+void MeetIdly(const char* doing) {
+    MPI_Request request = MPI_REQUEST_NULL;
+    Check(MPI_Ibarrier(MPI_COMM_WORLD, &request), doing);
+    WaitIdly(request, doing);
 }
 
 // Adds the counters of every process into process 0's, in pieces whose counts fit in an int.
@@ -100,6 +125,7 @@ PathCounters SearchShare(const SearchGraph& graph, SearchKernel kernel, unsigned
     StartCount(control, "sources", sources);
 
     PathCounters counters = SearchBatches(graph, batches, here, workers, control);
+    MeetIdly("waiting for the other processes' shares");
     SumOnFirstProcess(counters.distance_sums, group);
     SumOnFirstProcess(counters.reached_counts, group);
     SumOnFirstProcess(counters.inner_counts, group);
