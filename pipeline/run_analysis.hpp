@@ -38,7 +38,7 @@ struct AnalysisOptions {
     // must equal): lumova-report under mpirun spreads it over the run's processes. Called
     // with the network, the thread count and the control above.
     std::function<ShortestPathResults(const AdjacencyMatrix&, unsigned, RunControl*)>
-        all_pairs_search;
+        all_pairs_search = {};
 };
 
 struct RunOutcome {
