@@ -383,15 +383,18 @@ int ReportMain(int argc, char** argv) {
         };
     }
 #endif
-    lumova::StopSignals stop(control, [&progress, spread] {
-        if (progress) progress->Abandon();
-        // mpirun ends every process of the run, this one too, when one of them has failed.
-        if (spread) {
-            std::cerr << "lumova-report: process 0 of the MPI run ended by a signal (mpirun "
-                         "ends every process when one of them has failed or the run is "
-                         "stopped)\n";
-        }
-    });
+    lumova::StopSignals stop(
+        control,
+        [&progress, spread] {
+            if (progress) progress->Abandon();
+            // mpirun ends every process of the run, this one too, when one of them has failed.
+            if (spread) {
+                std::cerr << "lumova-report: process 0 of the MPI run ended by a signal (mpirun "
+                             "ends every process when one of them has failed or the run is "
+                             "stopped)\n";
+            }
+        },
+        spread);
     if (progress) progress->Start();
     lumova::AnalysisResults results;
     lumova::RunOutcome outcome;

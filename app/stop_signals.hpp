@@ -31,7 +31,11 @@ class StopSignals {
   public:
     // `before_message` runs, on whichever thread ends the process, just before the message that
     // says the run was stopped (it ends a progress line). Only one StopSignals may exist.
-    StopSignals(RunControl& control, std::function<void()> before_message);
+    // `end_at_once`: the watcher ends the process as soon as the first signal comes, without
+    // the wait for the run to end on its own. Under mpirun, which follows its SIGTERM with a
+    // SIGKILL within milliseconds when it ends a run, that is the only way to say so.
+    StopSignals(RunControl& control, std::function<void()> before_message,
+                bool end_at_once = false);
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
     // From here on the signals are ignored: the outputs are written.
