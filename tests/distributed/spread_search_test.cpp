@@ -69,9 +69,10 @@ struct CommandRun {
     std::string err;
 };
 
-CommandRun RunCommand(const testing::TempDir& dir, const std::string& command) {
+CommandRun RunCommand(const testing::TempDir& dir, const std::string& command,
+                      const std::string& out = "/dev/null") {
     const std::string err = (dir.path() / "stderr").string();
-    const int raw = std::system((command + " >/dev/null 2>" + err + " </dev/null").c_str());
+    const int raw = std::system((command + " >" + out + " 2>" + err + " </dev/null").c_str());
     return CommandRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(err)};
 }
 
@@ -114,7 +115,8 @@ struct NetworkCase {
 class FourProcessRun : public ::testing::TestWithParam<NetworkCase> {};
 
 // The report, the node table with the standard measures and the JSON summary of four
-// processes are the bytes of one.
+// processes are the bytes of one. The report goes to standard output, which mpirun passes on
+// from process 0.
 TEST_P(FourProcessRun, SameBytesAsOneProcess) {
     const testing::TempDir dir;
     const std::string input =
@@ -122,13 +124,18 @@ TEST_P(FourProcessRun, SameBytesAsOneProcess) {
     if (!std::filesystem::exists(input)) GTEST_SKIP() << "no " << input;
     const auto outputs = [&](const std::string& tag) {
         const std::string base = (dir.path() / tag).string();
-        return " " + input + " --threads 2 --standard-measures -o " + base + ".txt --nodes " +
-               base + ".csv --json " + base + ".json";
+        return " " + input + " --threads 2 --standard-measures --nodes " + base + ".csv --json " +
+               base + ".json";
     };
-    const CommandRun one = RunCommand(dir, std::string(LUMOVA_REPORT_PROGRAM) + outputs("one"));
+    const auto report = [&](const std::string& tag) {
+        return (dir.path() / tag).string() + ".txt";
+    };
+    const CommandRun one =
+        RunCommand(dir, std::string(LUMOVA_REPORT_PROGRAM) + outputs("one"), report("one"));
     ASSERT_EQ(one.status, 0) << one.err;
     const CommandRun four =
-        RunCommand(dir, FourProcesses() + std::string(LUMOVA_REPORT_PROGRAM) + outputs("four"));
+        RunCommand(dir, FourProcesses() + std::string(LUMOVA_REPORT_PROGRAM) + outputs("four"),
+                   report("four"));
     ASSERT_EQ(four.status, 0) << four.err;
     for (const char* extension : {".txt", ".csv", ".json"}) {
         const std::string one_bytes =
