@@ -103,12 +103,17 @@ PathCounters SearchShare(const SearchGraph& graph, SearchKernel kernel, unsigned
     std::vector<std::int32_t> batches =
         BatchesOfProcess(BatchCount(n, kernel), all_workers, group.rank());
 
-    // A processor without the wide kernel searches each of its batches of 256 sources as the
-    // four batches of 64 that hold the same sources.
+    // A processor without the wide kernel, or a process asked for a narrower one
+    // (LUMOVA_SEARCH_KERNEL), searches each of its batches of 256 sources as the four batches of
+    // 64 that hold the same sources.
     SearchKernel here = kernel;
     if (!ProcessorRuns(kernel)) {
         here =
             ProcessorRuns(SearchKernel::kPopcount) ? SearchKernel::kPopcount : SearchKernel::kPlain;
+    } else if (KernelAskedFor() && kernel != SearchKernel::kSingle) {
+        here = ProcessorKernel();
+    }
+    if (here != kernel) {
         const std::int32_t ratio = SourcesPerBatch(kernel) / SourcesPerBatch(here);
         const std::int32_t narrow_count = BatchCount(n, here);
         std::vector<std::int32_t> narrow;
@@ -237,9 +242,9 @@ int ServeSearches(const ProcessGroup& group) {
             SearchGraph graph;
             BroadcastSearchGraph(graph, group);
             const auto kernel = static_cast<SearchKernel>(header.kernel);
-            const unsigned workers =
-                WorkersHere(graph, ProcessorRuns(kernel) ? kernel : SearchKernel::kPlain,
-                            static_cast<unsigned>(header.thread_count));
+            const unsigned workers = WorkersHere(
+                graph, ProcessorRuns(kernel) && !KernelAskedFor() ? kernel : SearchKernel::kPlain,
+                static_cast<unsigned>(header.thread_count));
             SearchShare(graph, kernel, workers, group, &control);
         }
     } catch (const ProcessGroupFailure& failure) {

@@ -158,6 +158,34 @@ INSTANTIATE_TEST_SUITE_P(
                       NetworkCase{"sparse_100000", ""}),
     [](const ::testing::TestParamInfo<NetworkCase>& info) { return info.param.name; });
 
+// Processes on a kernel narrower than process 0's (as on a processor without AVX2) search each
+// of its batches of 256 sources as four of 64: the same bytes again.
+TEST(MixedKernels, NarrowerProcessesGiveTheSameBytes) {
+    const testing::TempDir dir;
+    const std::string input = LUMOVA_SHARED_CORPUS "/ca_grqc.txt";
+    if (!std::filesystem::exists(input)) GTEST_SKIP() << "no " << input;
+    const std::string arguments = " " + input + " --threads 2 --nodes ";
+    const std::string one = (dir.path() / "one").string();
+    const std::string mixed = (dir.path() / "mixed").string();
+    ASSERT_EQ(
+        RunCommand(dir, LUMOVA_REPORT_PROGRAM + arguments + one + ".csv", one + ".txt").status, 0);
+    // mpirun's first process keeps the processor's widest kernel; the other three are asked for
+    // the plain one.
+    std::string four = FourProcesses();
+    four.replace(four.find(" -np 4 "), 7, " ");
+    const CommandRun run = RunCommand(dir,
+                                      four + "-np 1 " + LUMOVA_REPORT_PROGRAM + arguments + mixed +
+                                          ".csv : -np 3 -x " + "LUMOVA_SEARCH_KERNEL=plain " +
+                                          LUMOVA_REPORT_PROGRAM + arguments + mixed + ".csv",
+                                      mixed + ".txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* extension : {".txt", ".csv"}) {
+        EXPECT_TRUE(testing::ReadFileBytes(one + extension) ==
+                    testing::ReadFileBytes(mixed + extension))
+            << extension << " differs";
+    }
+}
+
 // A process that dies in the middle of the search ends the run: mpirun ends within the timeout
 // with a status other than 0, naming the lost process, and the report file that existed before
 // stays as it was, with no temporary file beside it and no node table.
