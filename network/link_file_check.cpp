@@ -153,7 +153,8 @@ void LinkFileChecker::SeeFirstLine(std::string_view text, const LinkFields& fiel
     } else if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
         Met(FindingKind::kUtf16).lines.Add(1);
     }
-    first_line_ = Example(text);
+    first_line_ = Example(
+        text.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark ? text.substr(3) : text);
     first_a_ = numbers.a;
     first_b_ = numbers.b;
     first_has_comma_ = text.find(',') != std::string_view::npos;
