@@ -52,8 +52,9 @@ ArgumentTaken TakeInputArgument(int argc, char** argv, int& i, InputArguments& i
     if (arg == "--comment") {
         if (!NeedsValue(argc, i, arg, message)) return ArgumentTaken::kWrong;
         const std::string_view value = argv[++i];
-        if (value.size() != 1 || static_cast<unsigned char>(value[0]) <= 0x20) {
-            message = "--comment takes one byte that is not a blank or control byte";
+        if (value.size() != 1 || static_cast<unsigned char>(value[0]) <= 0x20 ||
+            static_cast<unsigned char>(value[0]) >= 0x7F) {
+            message = "--comment takes one ASCII character, not a blank";
             return ArgumentTaken::kWrong;
         }
         input.reader.comment = value[0];

@@ -160,6 +160,7 @@ void ByteSource::Finish() {
     }
     facts_->ByteCount = byte_count_;
     facts_->Sha256 = digest_->HexDigest();
+    facts_->Inflated = inflater_ != nullptr;
 }
 
 }  // namespace lumova

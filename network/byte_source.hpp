@@ -21,7 +21,8 @@ namespace lumova {
 // ends the links included (the reader then reads on to the end).
 struct InputFacts {
     std::uint64_t ByteCount = 0;
-    std::string Sha256;  // 64 lower-case hex digits
+    std::string Sha256;     // 64 lower-case hex digits
+    bool Inflated = false;  // the stored bytes were gzip's, and were read inflated
 };
 
 class ByteSource {
