@@ -158,8 +158,14 @@ void LinkFileChecker::SeeFirstLine(std::string_view text, const LinkFields& fiel
     first_a_ = numbers.a;
     first_b_ = numbers.b;
     first_has_comma_ = text.find(',') != std::string_view::npos;
+    // The names a header would give its columns: with one comma the second is the third
+    // field, without a comma the words.
     std::array<std::string_view, 2> names{fields.node_a, fields.node_b};
-    if (!first_has_comma_) names = FirstTwoWords(text);
+    if (!first_has_comma_) {
+        names = FirstTwoWords(text);
+    } else if (text.find(',', text.find(',') + 1) == std::string_view::npos) {
+        names[1] = fields.third;
+    }
     first_names_are_words_ = IsColumnName(names[0]) && IsColumnName(names[1]);
     first_names_are_numbers_ = IsNumber(names[0]) || IsNumber(names[1]);
 }
