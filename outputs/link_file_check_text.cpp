@@ -57,12 +57,12 @@ FindingWords WordsOf(const LinkFileFinding& finding) {
             return {"gzip-compressed",
                     "the file starts with gzip's bytes 1F 8B; the default reader reads the "
                     "compressed bytes as text",
-                    "any --format reads it inflated: --format links for a compressed link file"};
+                    "Any --format reads it inflated: --format links for a compressed link file"};
         case FindingKind::kUtf16:
             return {"UTF-16 text",
                     "the file starts with a UTF-16 byte-order mark; the reader reads it byte by "
                     "byte, every other byte a NUL",
-                    "no reader reads UTF-16: save the file as UTF-8"};
+                    "No reader reads UTF-16: save the file as UTF-8"};
         case FindingKind::kByteOrderMark:
             return {"Byte-order mark",
                     "the file starts with the UTF-8 byte-order mark EF BB BF, which the reader "
@@ -105,7 +105,7 @@ FindingWords WordsOf(const LinkFileFinding& finding) {
         case FindingKind::kTrimmedBlanks:
             return {"Names with blanks trimmed, the first line " + Quoted(finding.example),
                     "blanks, tabs and control bytes before and after a name are removed",
-                    "nothing to change: every reader trims them"};
+                    "Nothing to change: every reader trims them"};
         case FindingKind::kLoneCarriageReturns:
             return {"CRs that end no line",
                     "the reader drops every CR, so lines ended by CR alone run together into "
@@ -116,12 +116,12 @@ FindingWords WordsOf(const LinkFileFinding& finding) {
                         Quoted(finding.example, true),
                     "the reader keeps them in the names as they are; the window shows them as "
                     "U+FFFD, the JSON summary as hex",
-                    "no option changes them: save the file as UTF-8"};
+                    "No option changes them: save the file as UTF-8"};
         case FindingKind::kCtrlZEnd:
             return {"Ctrl-Z ending the input",
                     "a Ctrl-Z at the start of a line ends the input; the reader leaves the " +
                         std::to_string(finding.bytes_left) + " bytes from it on unread",
-                    "no reader reads past it: remove the Ctrl-Z to read them"};
+                    "No reader reads past it: remove the Ctrl-Z to read them"};
     }
     return {};
 }
