@@ -152,7 +152,7 @@ TEST(LinkFileCheck, BytesAndEnds) {
 
     EXPECT_NE(Check(std::string("\xFF\xFE"
                                 "a\0,\0b\0\n\0",
-                                11))
+                                10))
                   .Find(FindingKind::kUtf16),
               nullptr);
 
