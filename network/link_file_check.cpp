@@ -13,7 +13,7 @@ constexpr std::size_t kExampleBytes = 60;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Names that spreadsheets and other tools give the two columns of an edge list.
-constexpr std::array<std::string_view, 44> kColumnNames = {
+constexpr std::string_view kColumnNames[] = {
     "source",      "target",     "from",     "to",     "src",       "dst",       "dest",
     "destination", "node",       "node1",    "node2",  "nodea",     "nodeb",     "node_a",
     "node_b",      "node 1",     "node 2",   "node_1", "node_2",    "vertex1",   "vertex2",
@@ -48,7 +48,8 @@ std::string Heading(std::string_view name) {
 
 bool IsColumnName(std::string_view name) {
     const std::string heading = Heading(name);
-    return std::find(kColumnNames.begin(), kColumnNames.end(), heading) != kColumnNames.end();
+    return std::find(std::begin(kColumnNames), std::end(kColumnNames), heading) !=
+           std::end(kColumnNames);
 }
 
 // The first two words of a line without commas, split at blanks and tabs.
