@@ -244,6 +244,7 @@ void LinkFileChecker::SeeLine(std::string_view text, const LineShape& shape,
             check_.case_merged_first = Example(nodes.Name(number));
         }
         check_.case_merged.Add(line);
+        break;  // a line is counted once
     }
 }
 

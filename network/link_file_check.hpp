@@ -65,8 +65,8 @@ struct LinkFileCheck {
     std::int64_t distinct_links = 0;  // pairs of nodes linked, in either order
     std::int64_t self_links = 0;      // lines that link a node with itself
     std::int64_t repeated_links = 0;  // lines whose pair an earlier line already linked
-    // Names that met an earlier name of another spelling, which the reader takes for the same
-    // node: how often, and the first such pair of spellings.
+    // The lines with a name that met an earlier name of another spelling, which the reader takes
+    // for the same node, and the first such pair of spellings.
     FindingLines case_merged;
     std::string case_merged_as;             // the later spelling
     std::string case_merged_first;          // the node's first spelling

@@ -134,8 +134,8 @@ TEST(LinkFileCheck, HeaderLines) {
 TEST(LinkFileCheck, NamesMergedByLetterCase) {
     const LinkFileCheck check = Check("Alice,bob,x\nALICE,carol,x\nalice,Bob,x\ncarol,x,x\n");
     EXPECT_EQ(check.nodes, 4);
-    EXPECT_EQ(check.case_merged.count, 3);
-    EXPECT_EQ(check.case_merged.first, (std::vector<std::int64_t>{2, 3, 3}));
+    EXPECT_EQ(check.case_merged.count, 2);  // lines, not names: line 3 has two
+    EXPECT_EQ(check.case_merged.first, (std::vector<std::int64_t>{2, 3}));
     EXPECT_EQ(check.case_merged_as, "ALICE");
     EXPECT_EQ(check.case_merged_first, "Alice");
     EXPECT_EQ(check.repeated_links, 1);  // alice,Bob repeats Alice,bob
