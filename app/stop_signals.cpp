@@ -190,4 +190,18 @@ std::vector<OutputFileResult> StopSignals::PlaceAll(std::vector<PendingOutputFil
     return results;
 }
 
+std::vector<OutputFileResult> StopSignals::PlaceGroup(std::vector<PendingOutputFile>& pending,
+                                                      const std::vector<std::string_view>& bytes) {
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    if (Stopped()) ExitHolding(lock);
+    std::vector<OutputFileResult> results;
+    results.reserve(pending.size());
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const std::string temporary = pending[i].temporary;
+        results.push_back(PlaceOutputFile(pending[i], bytes[i], &control_));
+        if (!temporary.empty()) std::erase(shared->temporaries, temporary);
+    }
+    return results;
+}
+
 }  // namespace lumova

@@ -60,6 +60,13 @@ class StopSignals {
     // let go. Returns each file's result, in order.
     std::vector<OutputFileResult> PlaceAll(std::vector<PendingOutputFile>& pending);
 
+    // Puts these prepared files in place, from any thread, and goes on heeding the signals:
+    // for a program that places one group of outputs after another (one file's of a batch).
+    // A stop asked for by then ends the process as Exit does. `bytes` are each file's, for the
+    // devices and FIFOs, which are written only now.
+    std::vector<OutputFileResult> PlaceGroup(std::vector<PendingOutputFile>& pending,
+                                             const std::vector<std::string_view>& bytes);
+
   private:
     RunControl& control_;
 };

@@ -13,6 +13,7 @@
 
 #include "ground/report.hpp"
 #include "ground/run_control.hpp"
+#include "network/reader_choice.hpp"
 #include "pipeline/analysis_results.hpp"
 
 namespace lumova {
@@ -22,6 +23,11 @@ struct AnalysisOptions {
     unsigned thread_count = 0;
     // The network comes from standard input; the file name then only names it.
     bool read_standard_input = false;
+    // How the file is read: by the link rules unless a reader was chosen.
+    ReaderChoice reader{};
+    // Whether a default reading is watched by the check, for the warning of a file that is
+    // probably not read as it means (AnalysisResults::input_check).
+    bool check_input = true;
     // Size and SHA-256 of the input, for the JSON summary (they cost a pass over the bytes).
     bool describe_input = false;
     // The standard measures beside the report's own, once the report's stages are done.
