@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,18 @@ CommandRun RunCommand(const testing::TempDir& dir, const std::string& command,
     return CommandRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(err)};
 }
 
+// mpirun refuses to start as root unless both of its variables allow it, which only a
+// throwaway machine such as CI's should set: as root without them the runs are skipped, not
+// failed.
+bool MpirunRefusesRoot() {
+    return ::geteuid() == 0 && (std::getenv("OMPI_ALLOW_RUN_AS_ROOT") == nullptr ||
+                                std::getenv("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM") == nullptr);
+}
+
+constexpr const char* kRootSkip =
+    "mpirun does not run as root without OMPI_ALLOW_RUN_AS_ROOT and "
+    "OMPI_ALLOW_RUN_AS_ROOT_CONFIRM";
+
 // Four processes on this machine, over TCP on the loopback interface only; the timeout ends
 // a run that would hang.
 std::string FourProcesses() {
@@ -118,6 +131,7 @@ class FourProcessRun : public ::testing::TestWithParam<NetworkCase> {};
 // processes are the bytes of one. The report goes to standard output, which mpirun passes on
 // from process 0.
 TEST_P(FourProcessRun, SameBytesAsOneProcess) {
+    if (MpirunRefusesRoot()) GTEST_SKIP() << kRootSkip;
     const testing::TempDir dir;
     const std::string input =
         GetParam().path[0] == '\0' ? WriteSparseNetwork(dir).string() : GetParam().path;
@@ -161,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Processes on a kernel narrower than process 0's (as on a processor without AVX2) search each
 // of its batches of 256 sources as four of 64: the same bytes again.
 TEST(MixedKernels, NarrowerProcessesGiveTheSameBytes) {
+    if (MpirunRefusesRoot()) GTEST_SKIP() << kRootSkip;
     const testing::TempDir dir;
     const std::string input = LUMOVA_SHARED_CORPUS "/ca_grqc.txt";
     if (!std::filesystem::exists(input)) GTEST_SKIP() << "no " << input;
@@ -190,6 +205,7 @@ TEST(MixedKernels, NarrowerProcessesGiveTheSameBytes) {
 // with a status other than 0, naming the lost process, and the report file that existed before
 // stays as it was, with no temporary file beside it and no node table.
 TEST(LostProcess, EndsTheRunAndWritesNothing) {
+    if (MpirunRefusesRoot()) GTEST_SKIP() << kRootSkip;
     const testing::TempDir dir;
     const std::string input = WriteSparseNetwork(dir).string();
     const std::filesystem::path report = dir.path() / "report.txt";
