@@ -638,7 +638,7 @@ class Kernel {
 
     const SearchGraph& graph_;
     const RunControl* control_;
-    int slices_;                   // of a count: the bits of the largest node count, and one more
+    int slices_;                  // of a count: the bits of the largest node count, and one more
     LargeArray<NodeBits> nodes_;  // by position
     // By position: the sources that reach each node of one level, none off it - the last level
     // while the next is built bottom up, the level nearer the sources while counting.

@@ -34,14 +34,14 @@ struct HugePageAllocator {
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
         if (bytes < 2 * kHugePageBytes) return static_cast<T*>(::operator new(bytes, kSmall));
-        void* data = ::operator new(bytes, std::align_val_t{kHugePageBytes});
+        void* data = ::operator new (bytes, std::align_val_t{kHugePageBytes});
         AdviseHugePages(data, bytes);
         return static_cast<T*>(data);
     }
     void deallocate(T* data, std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
-        ::operator delete(data, bytes < 2 * kHugePageBytes ? kSmall
-                                                           : std::align_val_t{kHugePageBytes});
+        ::operator delete (data,
+                           bytes < 2 * kHugePageBytes ? kSmall : std::align_val_t{kHugePageBytes});
     }
     template <class U>
     bool operator==(const HugePageAllocator<U>& /*other*/) const {
