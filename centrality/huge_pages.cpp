@@ -7,12 +7,13 @@
 namespace lumova {
 
 void AdviseHugePages(void* data, std::size_t bytes) {
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    const std::uintptr_t last = (begin + bytes) / kHugePageBytes * kHugePageBytes;
-    if (last <= first) return;
+    const std::size_t offset = reinterpret_cast<std::uintptr_t>(data) % kHugePageBytes;
+    const std::size_t pad = offset == 0 ? 0 : kHugePageBytes - offset;
+    if (bytes <= pad) return;
+    const std::size_t whole = (bytes - pad) / kHugePageBytes * kHugePageBytes;
+    if (whole == 0) return;
     // A refusal (no transparent huge pages, an old kernel) leaves the small pages: nothing to do.
-    static_cast<void>(madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE));
+    static_cast<void>(madvise(static_cast<char*>(data) + pad, whole, MADV_HUGEPAGE));
 }
 
 }  // namespace lumova
