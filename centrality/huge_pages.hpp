@@ -3,7 +3,7 @@
 // grants them on request (transparent huge pages in `madvise` mode, the common default). The
 // search reads its per-worker arrays and the neighbour lists at random places: with 4 KiB pages
 // most of those reads also miss the address translation cache once the arrays pass a few MiB,
-// and on random networks of 100,000 nodes the whole search took a fifth longer. Only a request:
+// and on random networks of 100,000 nodes whole runs took 7-20% longer. Only a request:
 // where it is refused, the memory is the same, on small pages.
 
 #include <cstddef>
