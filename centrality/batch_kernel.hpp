@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "centrality/huge_pages.hpp"
 #include "centrality/search_graph.hpp"
 #include "centrality/source_batch_search.hpp"
 #include "ground/run_control.hpp"
@@ -169,10 +170,14 @@ class SlicedCounter {
 
 // Levels of a batch's search, or a run of them: level `first` + i is entries start[i] ..
 // start[i + 1] - 1, each a node and the sources that reach it at that distance.
+// The search's arrays that grow with the network, on huge pages where granted (huge_pages).
+template <class T>
+using LargeArray = std::vector<T, HugePageAllocator<T>>;
+
 template <class Word>
 struct LevelList {
-    std::vector<std::int32_t> nodes;
-    std::vector<Word> masks;
+    LargeArray<std::int32_t> nodes;
+    LargeArray<Word> masks;
     std::vector<std::size_t> start{0};
     std::int32_t first = 0;
 
@@ -295,8 +300,8 @@ class Kernel {
         checkpoint_levels_.clear();
         AddCheckpoint(0);
 
-        std::vector<std::int32_t>& level_nodes = levels_.nodes;
-        std::vector<Word>& level_masks = levels_.masks;
+        LargeArray<std::int32_t>& level_nodes = levels_.nodes;
+        LargeArray<Word>& level_masks = levels_.masks;
         for (std::int32_t level = 0; levels_.Begin(level) < levels_.End(level); ++level) {
             ThrowIfStopped(control_);
             const std::size_t begin = levels_.Begin(level);
@@ -386,8 +391,8 @@ class Kernel {
         levels_.Reset(first - 1);
         levels_.Append(checkpoints_, at);
         levels_.Append(checkpoints_, at + 1);
-        std::vector<std::int32_t>& level_nodes = levels_.nodes;
-        std::vector<Word>& level_masks = levels_.masks;
+        LargeArray<std::int32_t>& level_nodes = levels_.nodes;
+        LargeArray<Word>& level_masks = levels_.masks;
         for (std::size_t e = levels_.Begin(first - 1); e < levels_.End(first - 1); ++e) {
             nodes_[level_nodes[e]].discovered = level_masks[e];
         }
@@ -501,8 +506,8 @@ class Kernel {
         ThrowIfStopped(control_);
         const auto low = static_cast<std::size_t>(low_slices_);
         std::vector<Word>& subtree = subtree_;
-        const std::vector<std::int32_t>& level_nodes = levels_.nodes;
-        const std::vector<Word>& level_masks = levels_.masks;
+        const LargeArray<std::int32_t>& level_nodes = levels_.nodes;
+        const LargeArray<Word>& level_masks = levels_.masks;
         const std::size_t begin = levels_.Begin(level);
         const std::size_t end = levels_.End(level);
         if (level > 0) {
@@ -633,11 +638,11 @@ class Kernel {
 
     const SearchGraph& graph_;
     const RunControl* control_;
-    int slices_;                   // of a count: the bits of the largest node count, and one more
-    std::vector<NodeBits> nodes_;  // by position
+    int slices_;                  // of a count: the bits of the largest node count, and one more
+    LargeArray<NodeBits> nodes_;  // by position
     // By position: the sources that reach each node of one level, none off it - the last level
     // while the next is built bottom up, the level nearer the sources while counting.
-    std::vector<Word> level_above_;
+    LargeArray<Word> level_above_;
     // The paths that end below each (node, source) and have still to be passed up the tree,
     // bit-sliced: slice k of position v is pending_low_[v * low_slices_ + k] below low_slices_,
     // and slice low_slices_ + k of block high_block_[v] of the pool above. Slices
@@ -648,10 +653,10 @@ class Kernel {
     // what one of the 64-bit kernel does, not four times it.
     int low_slices_;
     int high_slices_;
-    std::vector<std::uint8_t> pending_top_;
-    std::vector<Word> pending_low_;
-    std::vector<std::int32_t> high_block_;
-    std::vector<Word> high_pool_;
+    LargeArray<std::uint8_t> pending_top_;
+    LargeArray<Word> pending_low_;
+    LargeArray<std::int32_t> high_block_;
+    LargeArray<Word> high_pool_;
     std::vector<std::int32_t> free_blocks_;
     std::vector<Word> subtree_;  // the counts one node passes up, bit-sliced like pending_
     // The parents found for one node: at most one per source.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "centrality/huge_pages.hpp"
+
 namespace lumova {
 namespace {
 
@@ -51,6 +53,8 @@ SearchGraph BuildSearchGraph(const AdjacencyMatrix& matrix, SearchOrder order) {
 
     graph.row_start.assign(static_cast<std::size_t>(n) + 2, 0);
     graph.targets.reserve(static_cast<std::size_t>(matrix.NeighbourEntryCount()));
+    // Every worker reads the lists at random places: on huge pages where granted (huge_pages).
+    AdviseHugePages(graph.targets.data(), graph.targets.capacity() * sizeof(std::int32_t));
     for (std::int32_t p = 1; p <= n; ++p) {
         graph.row_start[p] = static_cast<std::int64_t>(graph.targets.size());
         const auto neighbours = matrix.Neighbours(graph.node_at[p]);
