@@ -1,6 +1,8 @@
 // lumova-report: the headless program. Runs the analysis on one network file and writes the
 // report file's bytes (every line followed by CR LF) to standard output or to -o OUT, and on
-// request the node table, the JSON summary, the degree table and the degree figure beside it.
+// request the node table, the JSON summary, the degree table, the degree figure and the network
+// as GraphML or GEXF beside it; it reads link files, and with --format the files other tools
+// save (GraphML, GEXF, GML, Pajek).
 // Every output file is written whole or not at all: an existing file of that name survives a
 // run that fails. The run's progress is shown on standard error (app/progress_display), and
 // SIGINT and SIGTERM stop it without leaving any output (app/stop_signals).
@@ -25,6 +27,7 @@
 #include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "ground/start_up.hpp"
+#include "network/network_format.hpp"
 #include "outputs/degree_figure_data.hpp"
 #include "outputs/degree_figure_module.hpp"
 #include "outputs/degree_table_tsv.hpp"
@@ -32,6 +35,10 @@
 #include "outputs/node_table_csv.hpp"
 #include "outputs/tail_test_notes.hpp"
 #include "pipeline/run_analysis.hpp"
+#if LUMOVA_XML_BUILT
+#include "outputs/gexf_file.hpp"
+#include "outputs/graphml_file.hpp"
+#endif
 
 namespace {
 
@@ -40,11 +47,20 @@ constexpr const char* kUsage =
     "                     [--standard-measures] [--threads N] [--quiet]\n"
     "                     [--plot FIGURE.svg|.pdf|.png] [--degree-table TABLE.tsv]\n"
     "                     [--tail-test [--bootstrap N] [--seed S]] [--progress]\n"
+    "                     [--format FORMAT] [--graphml OUT.graphml] [--gexf OUT.gexf]\n"
     "Analyses the network in FILE (one link a line: name,name,third field) and writes its\n"
     "report, each line ended by CR LF, to standard output or to OUT. FILE - reads standard\n"
     "input; an output named - is standard output, and at most one output may be.\n"
     "\n"
     "  -o OUT             write the report to OUT instead of standard output\n"
+    "  --format FORMAT    read FILE as links (the default: one link a line), graphml, gexf,\n"
+    "                     gml or pajek (a network another tool saved: read as undirected,\n"
+    "                     nodes in the file's order, nodes without a link left out)\n"
+    "  --graphml OUT.graphml\n"
+    "                     also write the network as GraphML: a node per node with every\n"
+    "                     node table column, an edge per line of FILE, the summary's\n"
+    "                     network-wide figures as graph data\n"
+    "  --gexf OUT.gexf    also write the network as GEXF 1.2, with the same values\n"
     "  --nodes TABLE.csv  also write the node table: one CSV row per node with its degree,\n"
     "                     closeness, betweenness and their ranks\n"
     "  --json SUMMARY.json\n"
@@ -88,8 +104,10 @@ constexpr const char* kUsage =
     "unreadable FILE writes no output file; standard output still gets the report's\n"
     "reference block) or the standard measures or the tail test asked for could not be\n"
     "computed, or the figure or the degree table could not be made (a run that ended\n"
-    "before the degree classes), 2 for wrong usage (also --plot in a build without cairo\n"
-    "and pango), 4 when the run ran out of memory (said with the stage and the memory in\n"
+    "before the degree classes), or FILE is not a network of its --format (said with its\n"
+    "line), 2 for wrong usage (also --plot in a build without cairo and pango, and GraphML\n"
+    "and GEXF in a build without libxml2), 4 when the run ran out of memory (said with the stage "
+    "and the memory in\n"
     "use; no output is written), 130 when stopped by SIGINT (Ctrl-C) and 143 when stopped\n"
     "by SIGTERM: a stopped run writes no output, and an existing file of an output's name\n"
     "stays as it was.\n"
@@ -99,7 +117,9 @@ constexpr const char* kUsage =
     "  lumova-report - --json - < network.txt\n"
     "  lumova-report network.txt -o report.txt --plot degrees.pdf\n"
     "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n"
-    "  lumova-report large.txt -o report.txt --progress 2> progress.log\n";
+    "  lumova-report large.txt -o report.txt --progress 2> progress.log\n"
+    "  lumova-report network.txt -o report.txt --standard-measures --graphml network.graphml\n"
+    "  lumova-report --format gml network.gml -o report.txt\n";
 
 constexpr std::string_view kStandardStream = "-";
 
@@ -122,7 +142,14 @@ struct Arguments {
     // The degree figure and its data.
     std::optional<std::string> plot;          // --plot
     std::optional<std::string> degree_table;  // --degree-table
+
+    // The files of other tools: the format FILE is read in, and the network written out.
+    lumova::NetworkFormat format = lumova::NetworkFormat::kLinks;  // --format
+    std::optional<std::string> graphml;                            // --graphml
+    std::optional<std::string> gexf;                               // --gexf
 };
+
+constexpr const char* kWithoutLibxml2 = "this lumova-report was built without libxml2";
 
 // A whole number that fills `text`.
 template <typename T>
@@ -236,6 +263,29 @@ int main(int argc, char** argv) {
             target = std::string(argv[++i]);
             continue;
         }
+        if (arg == "--format") {
+            if (i + 1 >= argc) return UsageError("--format needs a value");
+            const std::optional<lumova::NetworkFormat> format =
+                lumova::NetworkFormatNamed(argv[++i]);
+            if (!format) return UsageError("--format takes links, graphml, gexf, gml or pajek");
+            if (!lumova::NetworkFormatBuilt(*format)) {
+                return UsageError(std::string("--format ") + argv[i] +
+                                  " is not available: " + kWithoutLibxml2);
+            }
+            arguments.format = *format;
+            continue;
+        }
+        if (arg == "--graphml" || arg == "--gexf") {
+            if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
+            if constexpr (LUMOVA_XML_BUILT == 0) {
+                return UsageError(std::string(arg) + " is not available: " + kWithoutLibxml2);
+            }
+            std::optional<std::string>& target =
+                arg == "--graphml" ? arguments.graphml : arguments.gexf;
+            if (target) return UsageError(std::string(arg) + " is given twice");
+            target = std::string(argv[++i]);
+            continue;
+        }
         if (arg == "--tail-test") {
             arguments.tail_test = true;
             continue;
@@ -317,7 +367,8 @@ int main(int argc, char** argv) {
     // output asks for it and -o does not.
     int on_standard_output = 0;
     for (const std::optional<std::string>* named :
-         {&arguments.report, &arguments.nodes, &arguments.json, &arguments.degree_table}) {
+         {&arguments.report, &arguments.nodes, &arguments.json, &arguments.degree_table,
+          &arguments.graphml, &arguments.gexf}) {
         if (*named && **named == kStandardStream) ++on_standard_output;
     }
     if (on_standard_output > 1) return UsageError("only one output may be standard output (-)");
@@ -343,6 +394,14 @@ int main(int argc, char** argv) {
     options.tail_test = arguments.tail_test;
     if (arguments.bootstrap) options.bootstrap_count = *arguments.bootstrap;
     if (arguments.seed) options.seed = *arguments.seed;
+    options.keep_links = arguments.graphml || arguments.gexf;
+    if (arguments.format != lumova::NetworkFormat::kLinks) {
+        options.read_network = [format = arguments.format](int fd, const std::string& name,
+                                                           lumova::InputFacts* facts,
+                                                           lumova::RunControl* control) {
+            return lumova::ReadForeignNetwork(format, fd, name, facts, control);
+        };
+    }
     // The run can be followed and stopped from here on: a stop ends the process, with no
     // output, wherever it comes.
     lumova::RunControl control;
@@ -390,6 +449,11 @@ int main(int argc, char** argv) {
         std::cerr << "lumova-report: no tail test: " << outcome.tail_test_failure << "\n";
         status = 1;
     }
+    if (!arguments.quiet) {
+        for (const std::string& note : results.input_notes) {
+            std::cerr << "lumova-report: note: " << note << "\n";
+        }
+    }
     // Without a summary to hold it, the tail test is said on standard error.
     if (!arguments.quiet && !arguments.json && results.tail) {
         for (const std::string& line : lumova::TailTestNotes(*results.tail)) {
@@ -432,6 +496,20 @@ int main(int argc, char** argv) {
                  lumova::JsonSummary(results, outcome, "lumova-report", LUMOVA_VERSION)});
             stop.ExitIfStopped();
         }
+#if LUMOVA_XML_BUILT
+        if (arguments.graphml) {
+            outputs.push_back(
+                {path_of(arguments.graphml),
+                 lumova::GraphmlFile(results, outcome, "lumova-report", LUMOVA_VERSION)});
+            stop.ExitIfStopped();
+        }
+        if (arguments.gexf) {
+            outputs.push_back(
+                {path_of(arguments.gexf),
+                 lumova::GexfFile(results, outcome, "lumova-report", LUMOVA_VERSION)});
+            stop.ExitIfStopped();
+        }
+#endif
     }
     // The degree table and the figure need the degree classes.
     if (!outcome.file_unreadable && (arguments.degree_table || arguments.plot)) {

@@ -136,17 +136,19 @@ LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts, RunContr
 // The names of each line numbered as they come, in the order a NodeTable built from the
 // whole link table would number them (NodeA before NodeB, line by line), so that the numbers
 // and the table are the same; the empty name is the one node of a file without lines.
-NumberedLinks ReadNumbered(int fd, const std::string& name, InputFacts* facts,
-                           RunControl* control) {
+NumberedLinks ReadNumbered(int fd, const std::string& name, InputFacts* facts, RunControl* control,
+                           LinkLabels* labels) {
     NumberedLinks links;
     ReadLines(fd, name, facts, control, [&](std::string_view line) {
         const LinkFields fields = SplitLinkFields(line);
         const std::int32_t a = links.nodes.FindOrAdd(fields.node_a);
         const std::int32_t b = links.nodes.FindOrAdd(fields.node_b);
         links.pairs.Append(a, b);
+        if (labels != nullptr) labels->Append(fields.third);
     });
     if (links.pairs.LinkCount() == 0) links.nodes.FindOrAdd(std::string_view());
     links.pairs.ShrinkToFit();
+    if (labels != nullptr) labels->ShrinkToFit();
     return links;
 }
 
@@ -189,17 +191,18 @@ LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* fac
     return ReadLinks(fd, name, facts, control);
 }
 
-NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts, RunControl* control) {
+NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts, RunControl* control,
+                                LinkLabels* labels) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) FailWith(path, errno);
-    NumberedLinks links = ReadNumbered(file.get(), path, facts, control);
+    NumberedLinks links = ReadNumbered(file.get(), path, facts, control, labels);
     if (::close(file.release()) != 0) FailWith(path, errno);
     return links;
 }
 
 NumberedLinks ReadNumberedLinksFrom(int fd, const std::string& name, InputFacts* facts,
-                                    RunControl* control) {
-    return ReadNumbered(fd, name, facts, control);
+                                    RunControl* control, LinkLabels* labels) {
+    return ReadNumbered(fd, name, facts, control, labels);
 }
 
 }  // namespace lumova

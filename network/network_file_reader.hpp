@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ground/run_control.hpp"
+#include "network/link_labels.hpp"
 #include "network/link_pairs.hpp"
 #include "network/link_record.hpp"
 #include "network/node_table.hpp"
@@ -58,9 +59,10 @@ struct NumberedLinks {
 };
 
 // As ReadNetworkFile and ReadNetworkDescriptor, with the names numbered as they are read.
+// `labels`, when given, receives every line's third field, for the outputs that write the links.
 NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts = nullptr,
-                                RunControl* control = nullptr);
+                                RunControl* control = nullptr, LinkLabels* labels = nullptr);
 NumberedLinks ReadNumberedLinksFrom(int fd, const std::string& name, InputFacts* facts = nullptr,
-                                    RunControl* control = nullptr);
+                                    RunControl* control = nullptr, LinkLabels* labels = nullptr);
 
 }  // namespace lumova

@@ -107,9 +107,20 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         if (file_name) {
             InputFacts facts;
             InputFacts* const facts_wanted = options.describe_input ? &facts : nullptr;
-            links = options.read_standard_input
-                        ? ReadNumberedLinksFrom(0, *file_name, facts_wanted, options.control)
-                        : ReadNumberedLinks(*file_name, facts_wanted, options.control);
+            if (options.read_network) {
+                ForeignNetwork read =
+                    options.read_network(options.read_standard_input ? 0 : -1, *file_name,
+                                         facts_wanted, options.control);
+                links = std::move(read.links);
+                results.input_notes = std::move(read.notes);
+            } else {
+                LinkLabels* const labels =
+                    options.keep_links ? &results.link_labels.emplace() : nullptr;
+                links = options.read_standard_input
+                            ? ReadNumberedLinksFrom(0, *file_name, facts_wanted, options.control,
+                                                    labels)
+                            : ReadNumberedLinks(*file_name, facts_wanted, options.control, labels);
+            }
             if (facts_wanted != nullptr) results.input = facts;
         } else {
             links.nodes.FindOrAdd(std::string_view());  // no file: the one empty name
@@ -125,9 +136,11 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         AppendNetworkTotals(*results.totals, report);
 
         tracker.Enter("the adjacency matrix");
-        const AdjacencyMatrix& matrix =
-            network.emplace(BuildAdjacencyMatrix(links.pairs, node_count, options.control));
-        // The pairs are not read again: their memory goes before the search.
+        // The outputs that write the links keep the pairs, also when the run ends early;
+        // otherwise their memory goes before the search.
+        if (options.keep_links) results.link_pairs = std::move(links.pairs);
+        const AdjacencyMatrix& matrix = network.emplace(BuildAdjacencyMatrix(
+            options.keep_links ? *results.link_pairs : links.pairs, node_count, options.control));
         links.pairs = LinkPairs();
 
         tracker.Enter("the global properties");
