@@ -10,22 +10,31 @@
 namespace lumova {
 namespace {
 
+struct GmlEntry;
+
 // One value of the file: a number or a word as its text, a string as its characters, or a list.
 struct GmlValue {
     enum class Kind { kAtom, kString, kList };
     Kind kind = Kind::kAtom;
     std::string text;
     std::int64_t line = 0;
-    std::vector<std::pair<std::string, GmlValue>> entries;  // of a list
+    std::vector<GmlEntry> entries;  // of a list
 
     // The value of the first entry of `key`, or none.
-    const GmlValue* Find(std::string_view key) const {
-        for (const auto& [entry_key, value] : entries) {
-            if (entry_key == key) return &value;
-        }
-        return nullptr;
-    }
+    const GmlValue* Find(std::string_view key) const;
 };
+
+struct GmlEntry {
+    std::string key;
+    GmlValue value;
+};
+
+const GmlValue* GmlValue::Find(std::string_view key) const {
+    for (const GmlEntry& entry : entries) {
+        if (entry.key == key) return &entry.value;
+    }
+    return nullptr;
+}
 
 bool IsKeyStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsKeyByte(char c) { return IsKeyStart(c) || (c >= '0' && c <= '9'); }
@@ -91,7 +100,7 @@ class GmlParser {
             if (at_ == bytes_.size()) {
                 builder_.Fail(key_line, "the file ends before the value of \"" + key + "\"");
             }
-            list.entries.emplace_back(std::move(key), ParseValue());
+            list.entries.push_back({std::move(key), ParseValue()});
         }
     }
 

@@ -72,8 +72,10 @@ NodeColumns CollectNodeColumns(const AnalysisResults& results, const RunOutcome&
     const std::shared_ptr<const RankedColumn> degree_rank = ranked(results.degree_centrality);
     const std::shared_ptr<const RankedColumn> closeness = ranked(results.closeness);
     const std::shared_ptr<const RankedColumn> betweenness = ranked(results.betweenness);
-    for (const auto& [name, column] : {std::pair{std::string_view("closeness"), closeness},
-                                       std::pair{std::string_view("betweenness"), betweenness}}) {
+    for (const auto& [name, ranked_column] :
+         {std::pair{std::string_view("closeness"), closeness},
+          std::pair{std::string_view("betweenness"), betweenness}}) {
+        const std::shared_ptr<const RankedColumn> column = ranked_column;
         if (!column) {
             columns.absent.push_back({name, ended});
             continue;
@@ -84,10 +86,11 @@ NodeColumns CollectNodeColumns(const AnalysisResults& results, const RunOutcome&
                  return rank != 0 && AppendValueText(column->ranking->RankedValues[rank], out);
              }});
     }
-    for (const auto& [name, column] :
+    for (const auto& [name, ranked_column] :
          {std::pair{std::string_view("degree_rank"), degree_rank},
           std::pair{std::string_view("closeness_rank"), closeness},
           std::pair{std::string_view("betweenness_rank"), betweenness}}) {
+        const std::shared_ptr<const RankedColumn> column = ranked_column;
         if (!column) {
             columns.absent.push_back({name, ended});
             continue;

@@ -28,6 +28,18 @@ _lumova_report()
             _filedir tsv
             return
             ;;
+        --graphml)
+            _filedir graphml
+            return
+            ;;
+        --gexf)
+            _filedir gexf
+            return
+            ;;
+        --format)
+            COMPREPLY=($(compgen -W 'links graphml gexf gml pajek' -- "$cur"))
+            return
+            ;;
         --threads | --bootstrap | --seed)
             return
             ;;
@@ -36,7 +48,7 @@ _lumova_report()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-o --nodes --json --standard-measures --plot
             --degree-table --tail-test --bootstrap --seed --threads --quiet --progress
-            --help --version' -- "$cur"))
+            --format --graphml --gexf --help --version' -- "$cur"))
         return
     fi
 

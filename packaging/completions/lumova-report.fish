@@ -25,5 +25,8 @@ complete -c lumova-report -l seed -x -d 'Random seed of the tail test (default 1
 complete -c lumova-report -l threads -x -d 'Worker threads (default: the CPUs this process may use)'
 complete -c lumova-report -l quiet -d 'No notes on standard error'
 complete -c lumova-report -l progress -d 'Show on standard error how far the run has gone'
+complete -c lumova-report -l format -x -a 'links graphml gexf gml pajek' -d 'The format of the network file'
+complete -c lumova-report -l graphml -x -a '(__lumova_report_files graphml)' -d 'Also write the network as GraphML'
+complete -c lumova-report -l gexf -x -a '(__lumova_report_files gexf)' -d 'Also write the network as GEXF'
 complete -c lumova-report -l help -d 'Show the usage and the options'
 complete -c lumova-report -l version -d 'Show the version'
