@@ -9,6 +9,9 @@
 namespace lumova {
 namespace {
 
+// How often the reading looks at its control: a few milliseconds of work.
+constexpr std::uint32_t kItemsBetweenChecks = 1 << 16;
+
 // The ignored attributes a note names before it only counts the rest.
 constexpr std::size_t kAttributesNamed = 8;
 
@@ -16,8 +19,14 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-ForeignNetworkBuilder::ForeignNetworkBuilder(std::string file_name)
-    : file_name_(std::move(file_name)) {}
+ForeignNetworkBuilder::ForeignNetworkBuilder(std::string file_name, RunControl* control)
+    : file_name_(std::move(file_name)), control_(control) {}
+
+void ForeignNetworkBuilder::CountOne() {
+    if (++since_check_ < kItemsBetweenChecks) return;
+    since_check_ = 0;
+    ThrowIfStopped(control_);
+}
 
 void ForeignNetworkBuilder::Fail(std::int64_t line, const std::string& what) const {
     throw FileReadFailure(file_name_ + ": line " + std::to_string(line) + ": " + what);
@@ -35,6 +44,7 @@ std::int32_t ForeignNetworkBuilder::Intern(std::string_view id) {
 
 void ForeignNetworkBuilder::DeclareNode(std::string_view id, std::string_view name,
                                         std::int64_t line) {
+    CountOne();
     const std::int32_t index = Intern(id);
     Node& node = nodes_[index];
     if (node.line != 0) {
@@ -48,6 +58,7 @@ void ForeignNetworkBuilder::DeclareNode(std::string_view id, std::string_view na
 
 void ForeignNetworkBuilder::AddEdge(std::string_view source, std::string_view target,
                                     std::int64_t line) {
+    CountOne();
     const std::int32_t a = Intern(source);
     const std::int32_t b = Intern(target);
     nodes_[a].linked = true;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ground/run_control.hpp"
 #include "network/network_file_reader.hpp"
 
 namespace lumova {
@@ -25,8 +26,9 @@ struct ForeignNetwork {
 
 class ForeignNetworkBuilder {
   public:
-    // `file_name` names the file in messages and notes.
-    explicit ForeignNetworkBuilder(std::string file_name);
+    // `file_name` names the file in messages and notes. `control`, when given, is asked every
+    // 65,536 nodes and edges whether to stop (RunStopped), as the link-file reader is.
+    explicit ForeignNetworkBuilder(std::string file_name, RunControl* control = nullptr);
 
     // A node declared at `line` under the file's `id`, named `name` (its label or name in the
     // file, or the id when it has none). A second declaration of an id is a failure.
@@ -63,8 +65,11 @@ class ForeignNetworkBuilder {
     };
 
     std::int32_t Intern(std::string_view id);
+    void CountOne();
 
     std::string file_name_;
+    RunControl* control_;
+    std::uint32_t since_check_ = 0;
     std::unordered_map<std::string, std::int32_t> index_of_id_;
     std::vector<std::string> ids_;
     std::vector<Node> nodes_;  // by interned index

@@ -12,8 +12,8 @@ namespace {
 
 class GexfReader {
   public:
-    GexfReader(std::string_view bytes, const std::string& name)
-        : builder_(name), stream_(bytes, builder_) {}
+    GexfReader(std::string_view bytes, const std::string& name, RunControl* control)
+        : builder_(name, control), stream_(bytes, builder_) {}
 
     ForeignNetwork Read() {
         bool root_seen = false;
@@ -122,8 +122,8 @@ class GexfReader {
 
 }  // namespace
 
-ForeignNetwork ReadGexf(std::string_view bytes, const std::string& name) {
-    return GexfReader(bytes, name).Read();
+ForeignNetwork ReadGexf(std::string_view bytes, const std::string& name, RunControl* control) {
+    return GexfReader(bytes, name, control).Read();
 }
 
 }  // namespace lumova

@@ -177,8 +177,8 @@ void ReadEdge(const GmlValue& edge, ForeignNetworkBuilder& builder) {
 
 }  // namespace
 
-ForeignNetwork ReadGml(std::string_view bytes, const std::string& name) {
-    ForeignNetworkBuilder builder(name);
+ForeignNetwork ReadGml(std::string_view bytes, const std::string& name, RunControl* control) {
+    ForeignNetworkBuilder builder(name, control);
     const GmlValue top = GmlParser(bytes, builder).ParseFile();
     const GmlValue* graph = top.Find("graph");
     if (graph == nullptr || graph->kind != GmlValue::Kind::kList) {

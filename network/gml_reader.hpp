@@ -13,10 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "ground/run_control.hpp"
 #include "network/foreign_network.hpp"
 
 namespace lumova {
 
-ForeignNetwork ReadGml(std::string_view bytes, const std::string& name);
+// `control`, when given, may stop the reading (RunStopped).
+ForeignNetwork ReadGml(std::string_view bytes, const std::string& name,
+                       RunControl* control = nullptr);
 
 }  // namespace lumova

@@ -23,8 +23,8 @@ struct Pending {
 
 class GraphmlReader {
   public:
-    GraphmlReader(std::string_view bytes, const std::string& name)
-        : builder_(name), stream_(bytes, builder_) {}
+    GraphmlReader(std::string_view bytes, const std::string& name, RunControl* control)
+        : builder_(name, control), stream_(bytes, builder_) {}
 
     ForeignNetwork Read() {
         bool root_seen = false;
@@ -131,8 +131,8 @@ class GraphmlReader {
 
 }  // namespace
 
-ForeignNetwork ReadGraphml(std::string_view bytes, const std::string& name) {
-    return GraphmlReader(bytes, name).Read();
+ForeignNetwork ReadGraphml(std::string_view bytes, const std::string& name, RunControl* control) {
+    return GraphmlReader(bytes, name, control).Read();
 }
 
 }  // namespace lumova

@@ -40,14 +40,14 @@ ForeignNetwork ReadForeignNetwork(NetworkFormat format, int fd, const std::strin
     switch (format) {
 #if LUMOVA_XML_BUILT
         case NetworkFormat::kGraphml:
-            return ReadGraphml(bytes, name);
+            return ReadGraphml(bytes, name, control);
         case NetworkFormat::kGexf:
-            return ReadGexf(bytes, name);
+            return ReadGexf(bytes, name, control);
 #endif
         case NetworkFormat::kGml:
-            return ReadGml(bytes, name);
+            return ReadGml(bytes, name, control);
         case NetworkFormat::kPajek:
-            return ReadPajek(bytes, name);
+            return ReadPajek(bytes, name, control);
         default:
             break;
     }

@@ -57,7 +57,7 @@ enum class Section { kNone, kVertices, kLinks, kLinkLists, kOther };
 
 class PajekReader {
   public:
-    explicit PajekReader(const std::string& name) : builder_(name) {}
+    PajekReader(const std::string& name, RunControl* control) : builder_(name, control) {}
 
     ForeignNetwork Read(std::string_view bytes) {
         std::int64_t number = 0;
@@ -225,8 +225,8 @@ class PajekReader {
 
 }  // namespace
 
-ForeignNetwork ReadPajek(std::string_view bytes, const std::string& name) {
-    return PajekReader(name).Read(bytes);
+ForeignNetwork ReadPajek(std::string_view bytes, const std::string& name, RunControl* control) {
+    return PajekReader(name, control).Read(bytes);
 }
 
 }  // namespace lumova

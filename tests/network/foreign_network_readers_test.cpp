@@ -269,6 +269,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "<edge source=\"a\"/>\n</edges></graph></gexf>\n",
                     "line 5: the edge lacks its source or its target"}));
 
+// A stop asked for while a large file is parsed ends the reading, as it ends the link-file
+// reader's, and not only once the whole file is read.
+TEST(ForeignNetworkBuilder, StopsOnceAsked) {
+    ForeignNetworkBuilder unasked("net");
+    RunControl control;
+    ForeignNetworkBuilder asked("net", &control);
+    control.RequestStop();
+    for (std::int64_t line = 1; line <= 100000; ++line) {
+        unasked.AddEdge("a", "b", line);
+    }
+    EXPECT_THROW(
+        {
+            for (std::int64_t line = 1; line <= 100000; ++line) asked.AddEdge("a", "b", line);
+        },
+        RunStopped);
+}
+
 TEST(ReplaceCharacterReferences, ReplacesReferencesToCharactersOnly) {
     EXPECT_EQ(ReplaceCharacterReferences("&#65;&#x42;&#X43;&lt;&gt;&quot;&apos;&amp;"),
               "ABC<>\"'&");
