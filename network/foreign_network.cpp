@@ -99,7 +99,7 @@ ForeignNetwork ForeignNetworkBuilder::Finish() {
     // order, as a link file's would be numbered had its lines come in that order.
     std::vector<std::int32_t> number_of(nodes_.size(), 0);
     std::vector<std::int32_t> index_of_number(1, 0);
-    std::int64_t isolated = 0;
+    std::int64_t isolated = undeclared_isolated_;
     for (const std::int32_t index : declaration_order_) {
         const Node& node = nodes_[index];
         if (!node.linked) {

@@ -38,6 +38,10 @@ class ForeignNetworkBuilder {
     // declared after it; one that is never declared is a failure at Finish.
     void AddEdge(std::string_view source, std::string_view target, std::int64_t line);
 
+    // Nodes the file holds without declaring each (a Pajek file's vertices without a link):
+    // isolated, they are only counted.
+    void AddIsolated(std::int64_t count) { undeclared_isolated_ += count; }
+
     // What the file holds that the report does not show: each is said once.
     void NoteDirected() { directed_ = true; }
     // A link's weight, as the file writes it: one other than 1 is noted as ignored.
@@ -75,6 +79,7 @@ class ForeignNetworkBuilder {
     std::vector<Node> nodes_;  // by interned index
     std::vector<std::int32_t> declaration_order_;
     std::vector<Edge> edges_;
+    std::int64_t undeclared_isolated_ = 0;
     bool directed_ = false;
     bool weighted_ = false;
     std::vector<std::string> ignored_attributes_;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace lumova {
@@ -76,8 +77,8 @@ class PajekReader {
                 ReadLine(line, number);
             }
         }
-        if (!vertex_names_) builder_.Fail(number, "the file has no *Vertices line");
-        DeclareVertices();
+        if (!vertex_count_) builder_.Fail(number, "the file has no *Vertices line");
+        DeclareLinkedVertices();
         return builder_.Finish();
     }
 
@@ -86,7 +87,7 @@ class PajekReader {
         if (StartsWithKeyword(line, "*network")) {
             section_ = Section::kNone;
         } else if (StartsWithKeyword(line, "*vertices")) {
-            if (vertex_names_) builder_.Fail(number, "a second *Vertices line");
+            if (vertex_count_) builder_.Fail(number, "a second *Vertices line");
             Words words(line, number, builder_);
             words.Next();
             const std::optional<std::string_view> count = words.Next();
@@ -97,8 +98,8 @@ class PajekReader {
                 if (parsed.ptr != count->data() + count->size()) n = -1;
             }
             if (n < 0) builder_.Fail(number, "*Vertices needs the number of vertices");
-            vertex_names_.emplace(static_cast<std::size_t>(n) + 1);
-            vertex_lines_.assign(static_cast<std::size_t>(n) + 1, number);
+            vertex_count_ = n;
+            vertices_line_ = number;
             section_ = Section::kVertices;
         } else if (StartsWithKeyword(line, "*edges") || StartsWithKeyword(line, "*arcs")) {
             LinksNeedVertices(number);
@@ -118,16 +119,15 @@ class PajekReader {
         }
     }
 
-    void LinksNeedVertices(std::int64_t number) {
-        if (!vertex_names_) builder_.Fail(number, "links come before the *Vertices line");
-        DeclareVertices();
+    void LinksNeedVertices(std::int64_t number) const {
+        if (!vertex_count_) builder_.Fail(number, "links come before the *Vertices line");
     }
 
     // The vertex of `word`, a number from 1 to n.
     std::int32_t Vertex(std::string_view word, std::int64_t number) const {
         std::int32_t vertex = 0;
         const auto parsed = std::from_chars(word.data(), word.data() + word.size(), vertex);
-        const auto n = static_cast<std::int32_t>(vertex_names_->size() - 1);
+        const std::int32_t n = *vertex_count_;
         if (parsed.ec != std::errc() || parsed.ptr != word.data() + word.size() || vertex < 1 ||
             vertex > n) {
             builder_.Fail(number, "\"" + std::string(word) +
@@ -140,14 +140,12 @@ class PajekReader {
         Words words(line, number, builder_);
         switch (section_) {
             case Section::kVertices: {
-                if (declared_) builder_.Fail(number, "a vertex line after the links");
                 const std::int32_t vertex = Vertex(*words.Next(), number);
                 if (const std::optional<std::string_view> label = words.Next()) {
-                    (*vertex_names_)[vertex] = std::string(*label);
+                    labels_[vertex] = {std::string(*label), number};
                 } else {
-                    (*vertex_names_)[vertex].reset();
+                    labels_.erase(vertex);
                 }
-                vertex_lines_[vertex] = number;
                 NoteVertexProperties(words);
                 break;
             }
@@ -201,26 +199,52 @@ class PajekReader {
     }
 
     void AddLink(std::int32_t a, std::int32_t b, std::int64_t number) {
-        builder_.AddEdge(std::to_string(a), std::to_string(b), number);
+        links_.push_back({a, b, number});
     }
 
-    // Once the links start, every vertex is known: they are declared in number order.
-    void DeclareVertices() {
-        if (declared_) return;
-        declared_ = true;
-        for (std::size_t vertex = 1; vertex < vertex_names_->size(); ++vertex) {
-            const std::string id = std::to_string(vertex);
-            const std::optional<std::string>& label = (*vertex_names_)[vertex];
-            builder_.DeclareNode(id, label ? *label : id, vertex_lines_[vertex]);
+    // The vertices are declared in number order once the file is read; only those with a link
+    // are, so that a large *Vertices count costs nothing, and the others are counted as the
+    // isolated nodes they are.
+    void DeclareLinkedVertices() {
+        std::vector<std::int32_t> linked;
+        linked.reserve(links_.size() * 2);
+        for (const Link& link : links_) {
+            linked.push_back(link.a);
+            linked.push_back(link.b);
         }
+        std::sort(linked.begin(), linked.end());
+        linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
+        for (const std::int32_t vertex : linked) {
+            const std::string id = std::to_string(vertex);
+            const auto label = labels_.find(vertex);
+            if (label != labels_.end()) {
+                builder_.DeclareNode(id, label->second.text, label->second.line);
+            } else {
+                builder_.DeclareNode(id, id, vertices_line_);
+            }
+        }
+        for (const Link& link : links_) {
+            builder_.AddEdge(std::to_string(link.a), std::to_string(link.b), link.line);
+        }
+        builder_.AddIsolated(*vertex_count_ - static_cast<std::int64_t>(linked.size()));
     }
 
     ForeignNetworkBuilder builder_;
     Section section_ = Section::kNone;
-    // A vertex's label, none for one without: it is then named by its number.
-    std::optional<std::vector<std::optional<std::string>>> vertex_names_;
-    std::vector<std::int64_t> vertex_lines_;
-    bool declared_ = false;
+    struct Label {
+        std::string text;
+        std::int64_t line;
+    };
+    struct Link {
+        std::int32_t a;
+        std::int32_t b;
+        std::int64_t line;
+    };
+    std::optional<std::int32_t> vertex_count_;  // from *Vertices
+    std::int64_t vertices_line_ = 0;
+    // The vertices' labels; a vertex without one is named by its number.
+    std::unordered_map<std::int32_t, Label> labels_;
+    std::vector<Link> links_;
 };
 
 }  // namespace

@@ -124,6 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, 2}, {2, 3}, {4, 1}, {4, 5}},
                  {" holds a directed network: its links are read as undirected",
                   ": ignored the attributes \"x\", \"y\", \"z\", \"shape\""}},
+        // A count of vertices far beyond those with a link costs nothing but the count.
+        ReadCase{"pajek large vertex count",
+                 NetworkFormat::kPajek,
+                 "*Vertices 2000000000\n2 \"b\"\n*Edges\n2 1999999999\n",
+                 {"b", "1999999999"},
+                 {{1, 2}},
+                 {": 1999999998 isolated nodes are left out of the network (a node without a "
+                  "link has no place in the report's network)"}},
         ReadCase{"pajek weights and isolated",
                  NetworkFormat::kPajek,
                  "*Vertices 3\n*Edges\n1 2 0.5\n",
