@@ -43,15 +43,17 @@ test-tsan: deps
 fuzz: deps
 	@scripts/fuzz 60
 
-# A build without cairo and pango (LUMOVA_FIGURE=OFF): the program and the tests of its options
-# and outputs, where --plot is refused.
+# A build without the optional libraries, cairo and pango (LUMOVA_FIGURE=OFF) and libxml2
+# (LUMOVA_XML=OFF): the program and the tests of its options, outputs and readers, where --plot,
+# --graphml, --gexf and the GraphML and GEXF readers are refused.
 test-no-figure: deps
 	@cmake -S . -B build/no-figure -DCMAKE_BUILD_TYPE=Release -DLUMOVA_FIGURE=OFF \
-	    -DLUMOVA_WINDOW=OFF -DLUMOVA_WERROR=ON >/dev/null
+	    -DLUMOVA_XML=OFF -DLUMOVA_WINDOW=OFF -DLUMOVA_WERROR=ON >/dev/null
 	@cmake --build build/no-figure -j $(JOBS) \
-	    --target lumova-report lumova_app_tests lumova_outputs_tests >&2
+	    --target lumova-report lumova_app_tests lumova_outputs_tests lumova_network_tests >&2
 	@build/no-figure/tests/lumova_app_tests
 	@build/no-figure/tests/lumova_outputs_tests
+	@build/no-figure/tests/lumova_network_tests
 
 # The Debian package (build/release/lumova_VERSION_ARCH.deb), made by CPack from the release
 # build: the programs are not built again.

@@ -159,7 +159,7 @@ class Batch {
         Report report;
         AnalysisOptions options;
         options.thread_count = threads;
-        options.reader = arguments_.input.reader;
+        ChooseNetworkReader(arguments_.input, options);
         options.describe_input = arguments_.json;
         options.standard_measures = arguments_.standard_measures;
         options.control = &control_;

@@ -32,17 +32,30 @@ ArgumentTaken TakeInputArgument(int argc, char** argv, int& i, InputArguments& i
         if (!NeedsValue(argc, i, arg, message)) return ArgumentTaken::kWrong;
         const std::string_view value = argv[++i];
         const LinkFormatEntry* entry = FindLinkFormat(value);
-        if (entry == nullptr) {
+        const std::optional<NetworkFormat> other = NetworkFormatNamed(value);
+        if (entry == nullptr && !other) {
             message = "--format takes one of";
             for (const LinkFormatEntry& known : LinkFormats()) {
                 message += " " + std::string(known.name);
             }
-            message += ", not " + std::string(value);
+            message += " graphml gexf gml pajek, not " + std::string(value);
             return ArgumentTaken::kWrong;
         }
         if (input.format_given) {
             message = "--format is given twice";
             return ArgumentTaken::kWrong;
+        }
+        if (entry == nullptr) {
+            if (!NetworkFormatBuilt(*other)) {
+                message =
+                    "--format " + std::string(value) + " is not available: " + kBuiltWithoutLibxml2;
+                return ArgumentTaken::kWrong;
+            }
+            input.other_tool = other;
+            input.reader.other_format = value;
+            input.format_given = true;
+            input.reader.chosen = true;
+            return ArgumentTaken::kTaken;
         }
         input.reader.format = entry->format;
         input.format_given = true;
@@ -69,6 +82,10 @@ std::optional<std::string> InputArgumentsProblem(const InputArguments& input) {
         return "--check reads by the link file's rules; it takes no --format, --header or "
                "--comment";
     }
+    if (input.other_tool && (input.reader.header || input.reader.comment)) {
+        return "--header and --comment belong to the edge-list formats, not --format " +
+               std::string(input.reader.other_format);
+    }
     if (const std::optional<char> comment = input.reader.comment) {
         const LinkFormat format = input.reader.format;
         if ((format == LinkFormat::kLinks && *comment == ',') ||
@@ -78,6 +95,15 @@ std::optional<std::string> InputArgumentsProblem(const InputArguments& input) {
         }
     }
     return std::nullopt;
+}
+
+void ChooseNetworkReader(const InputArguments& input, AnalysisOptions& options) {
+    options.reader = input.reader;
+    if (!input.other_tool) return;
+    options.read_network = [format = *input.other_tool](int fd, const std::string& name,
+                                                        InputFacts* facts, RunControl* control) {
+        return ReadForeignNetwork(format, fd, name, facts, control);
+    };
 }
 
 }  // namespace lumova

@@ -6,12 +6,17 @@
 #include <optional>
 #include <string>
 
+#include "network/network_format.hpp"
 #include "network/reader_choice.hpp"
+#include "pipeline/run_analysis.hpp"
 
 namespace lumova {
 
 struct InputArguments {
     ReaderChoice reader;
+    // --format graphml, gexf, gml or pajek: a network another tool saved, read by its own
+    // reader instead of the edge-list readers of `reader`.
+    std::optional<NetworkFormat> other_tool;
     bool check = false;  // --check: the account of the file, no analysis
     bool format_given = false;
 };
@@ -29,5 +34,11 @@ ArgumentTaken TakeInputArgument(int argc, char** argv, int& i, InputArguments& i
 // What is wrong with the options taken together (a comment byte the format separates with,
 // say); none when they are fine.
 std::optional<std::string> InputArgumentsProblem(const InputArguments& input);
+
+// Why a format cannot be read or written in a build without libxml2.
+inline constexpr const char* kBuiltWithoutLibxml2 = "this lumova-report was built without libxml2";
+
+// Sets the reading of `options` to what `input` chose.
+void ChooseNetworkReader(const InputArguments& input, AnalysisOptions& options);
 
 }  // namespace lumova

@@ -1,6 +1,8 @@
 // lumova-report: the headless program. Runs the analysis on one network file and writes the
 // report file's bytes (every line followed by CR LF) to standard output or to -o OUT, and on
-// request the node table, the JSON summary, the degree table and the degree figure beside it.
+// request the node table, the JSON summary, the degree table, the degree figure and the network
+// as GraphML or GEXF beside it; it reads link files, and with --format the files other tools
+// save (GraphML, GEXF, GML, Pajek).
 // Every output file is written whole or not at all: an existing file of that name survives a
 // run that fails. The run's progress is shown on standard error (app/progress_display), and
 // SIGINT and SIGTERM stop it without leaving any output (app/stop_signals).
@@ -28,6 +30,7 @@
 #include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "ground/start_up.hpp"
+#include "network/network_format.hpp"
 #include "outputs/degree_figure_data.hpp"
 #include "outputs/degree_figure_module.hpp"
 #include "outputs/degree_table_tsv.hpp"
@@ -36,6 +39,10 @@
 #include "outputs/node_table_csv.hpp"
 #include "outputs/tail_test_notes.hpp"
 #include "pipeline/run_analysis.hpp"
+#if LUMOVA_XML_BUILT
+#include "outputs/gexf_file.hpp"
+#include "outputs/graphml_file.hpp"
+#endif
 
 #if LUMOVA_MPI_BUILT
 #include "distributed/process_group.hpp"
@@ -49,7 +56,8 @@ constexpr const char* kUsage =
     "                     [--standard-measures] [--threads N] [--quiet]\n"
     "                     [--plot FIGURE.svg|.pdf|.png] [--degree-table TABLE.tsv]\n"
     "                     [--tail-test [--bootstrap N] [--seed S]] [--progress]\n"
-    "                     [--format links|csv|tsv|ws] [--header] [--comment CHAR]\n"
+    "                     [--format FORMAT] [--header] [--comment CHAR]\n"
+    "                     [--graphml OUT.graphml] [--gexf OUT.gexf]\n"
     "       lumova-report FILE --check\n"
     "       lumova-report FILE... --outdir DIR [--nodes] [--json] [--summary SUMMARY.tsv]\n"
     "                     [--force] [reader and analysis options]\n"
@@ -58,6 +66,11 @@ constexpr const char* kUsage =
     "input; an output named - is standard output, and at most one output may be.\n"
     "\n"
     "  -o OUT             write the report to OUT instead of standard output\n"
+    "  --graphml OUT.graphml\n"
+    "                     also write the network as GraphML: a node per node with every\n"
+    "                     node table column, an edge per line of FILE, the summary's\n"
+    "                     network-wide figures as graph data\n"
+    "  --gexf OUT.gexf    also write the network as GEXF 1.2, with the same values\n"
     "  --nodes TABLE.csv  also write the node table: one CSV row per node with its degree,\n"
     "                     closeness, betweenness and their ranks\n"
     "  --json SUMMARY.json\n"
@@ -95,9 +108,12 @@ constexpr const char* kUsage =
     "                     that reads it as it probably means; no analysis\n"
     "  --format FORMAT    read FILE as FORMAT: links (the link file, the default), csv\n"
     "                     (RFC 4180, fields in quotes), tsv (tab-separated) or ws (any run\n"
-    "                     of blanks and tabs separates); the first two fields are the\n"
-    "                     names. With --format, --header or --comment a gzip-compressed\n"
-    "                     FILE (or standard input) is read inflated\n"
+    "                     of blanks and tabs separates), the first two fields being the\n"
+    "                     names; or graphml, gexf, gml or pajek (a network another tool\n"
+    "                     saved: read as undirected, nodes in the file's order, nodes\n"
+    "                     without a link left out). With --header, --comment or --format\n"
+    "                     links, csv, tsv or ws a gzip-compressed FILE (or standard input)\n"
+    "                     is read inflated\n"
     "  --header           the first line names the columns: skip it\n"
     "  --comment CHAR     skip the lines whose first byte but blanks is CHAR\n"
     "  --outdir DIR       analyse every FILE into DIR: DIR/NAME.report.txt for FILE\n"
@@ -123,13 +139,15 @@ constexpr const char* kUsage =
     "unreadable FILE writes no output file; standard output still gets the report's\n"
     "reference block) or the standard measures or the tail test asked for could not be\n"
     "computed, or the figure or the degree table could not be made (a run that ended\n"
-    "before the degree classes), 2 for wrong usage (also --plot in a build without cairo\n"
-    "and pango), 4 when the run ran out of memory (said with the stage and the memory in\n"
-    "use; no output is written), 130 when stopped by SIGINT (Ctrl-C) and 143 when stopped\n"
-    "by SIGTERM: a stopped run writes no output, and an existing file of an output's name\n"
-    "stays as it was. --check exits with 0 when it found nothing to say, 3 when it did, 1\n"
-    "when FILE cannot be read. With --outdir the status is the largest of the files'\n"
-    "(each in the summary), and 1 when an output exists and --force is not given.\n"
+    "before the degree classes), or FILE is not a network of its --format (said with its\n"
+    "line), 2 for wrong usage (also --plot in a build without cairo and pango, and GraphML\n"
+    "and GEXF in a build without libxml2), 4 when the run ran out of memory (said with\n"
+    "the stage and the memory in use; no output is written), 130 when stopped by SIGINT\n"
+    "(Ctrl-C) and 143 when stopped by SIGTERM: a stopped run writes no output, and an\n"
+    "existing file of an output's name stays as it was. --check exits with 0 when it found\n"
+    "nothing to say, 3 when it did, 1 when FILE cannot be read. With --outdir the status\n"
+    "is the largest of the files' (each in the summary), and 1 when an output exists and\n"
+    "--force is not given.\n"
     "\n"
     "Examples:\n"
     "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
@@ -139,7 +157,9 @@ constexpr const char* kUsage =
     "  lumova-report large.txt -o report.txt --progress 2> progress.log\n"
     "  lumova-report export.csv --check\n"
     "  lumova-report export.csv --format csv --header -o report.txt\n"
-    "  lumova-report a.txt b.txt.gz --format links --outdir reports --summary summary.tsv\n";
+    "  lumova-report a.txt b.txt.gz --format links --outdir reports --summary summary.tsv\n"
+    "  lumova-report network.txt -o report.txt --standard-measures --graphml network.graphml\n"
+    "  lumova-report --format gml network.gml -o report.txt\n";
 
 constexpr std::string_view kStandardStream = "-";
 
@@ -179,7 +199,13 @@ struct Arguments {
     // The degree figure and its data.
     std::optional<std::string> plot;          // --plot
     std::optional<std::string> degree_table;  // --degree-table
+
+    // The network written out for other tools.
+    std::optional<std::string> graphml;  // --graphml
+    std::optional<std::string> gexf;     // --gexf
 };
+
+constexpr const char* kWithoutLibxml2 = lumova::kBuiltWithoutLibxml2;
 
 // A whole number that fills `text`.
 template <typename T>
@@ -305,6 +331,17 @@ int ReportMain(int argc, char** argv) {
             target = std::string(argv[++i]);
             continue;
         }
+        if (arg == "--graphml" || arg == "--gexf") {
+            if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
+            if constexpr (LUMOVA_XML_BUILT == 0) {
+                return UsageError(std::string(arg) + " is not available: " + kWithoutLibxml2);
+            }
+            std::optional<std::string>& target =
+                arg == "--graphml" ? arguments.graphml : arguments.gexf;
+            if (target) return UsageError(std::string(arg) + " is given twice");
+            target = std::string(argv[++i]);
+            continue;
+        }
         if (arg == "--tail-test") {
             arguments.tail_test = true;
             continue;
@@ -396,7 +433,8 @@ int ReportMain(int argc, char** argv) {
     // output asks for it and -o does not.
     int on_standard_output = 0;
     for (const std::optional<std::string>* named :
-         {&arguments.report, &arguments.nodes, &arguments.json, &arguments.degree_table}) {
+         {&arguments.report, &arguments.nodes, &arguments.json, &arguments.degree_table,
+          &arguments.graphml, &arguments.gexf}) {
         if (*named && **named == kStandardStream) ++on_standard_output;
     }
     if (on_standard_output > 1) return UsageError("only one output may be standard output (-)");
@@ -417,12 +455,13 @@ int ReportMain(int argc, char** argv) {
     lumova::AnalysisOptions options;
     options.thread_count = arguments.threads;
     options.read_standard_input = arguments.file == kStandardStream;
-    options.reader = input.reader;
     options.describe_input = arguments.json.has_value();
     options.standard_measures = arguments.standard_measures;
     options.tail_test = arguments.tail_test;
     if (arguments.bootstrap) options.bootstrap_count = *arguments.bootstrap;
     if (arguments.seed) options.seed = *arguments.seed;
+    options.keep_links = arguments.graphml || arguments.gexf;
+    lumova::ChooseNetworkReader(input, options);
     // The run can be followed and stopped from here on: a stop ends the process, with no
     // output, wherever it comes.
     lumova::RunControl control;
@@ -504,6 +543,11 @@ int ReportMain(int argc, char** argv) {
         std::cerr << "lumova-report: no tail test: " << outcome.tail_test_failure << "\n";
         status = 1;
     }
+    if (!arguments.quiet) {
+        for (const std::string& note : results.input_notes) {
+            std::cerr << "lumova-report: note: " << note << "\n";
+        }
+    }
     // Without a summary to hold it, the tail test is said on standard error.
     if (!arguments.quiet && !arguments.json && results.tail) {
         for (const std::string& line : lumova::TailTestNotes(*results.tail)) {
@@ -546,6 +590,20 @@ int ReportMain(int argc, char** argv) {
                  lumova::JsonSummary(results, outcome, "lumova-report", LUMOVA_VERSION)});
             stop.ExitIfStopped();
         }
+#if LUMOVA_XML_BUILT
+        if (arguments.graphml) {
+            outputs.push_back(
+                {path_of(arguments.graphml),
+                 lumova::GraphmlFile(results, outcome, "lumova-report", LUMOVA_VERSION)});
+            stop.ExitIfStopped();
+        }
+        if (arguments.gexf) {
+            outputs.push_back(
+                {path_of(arguments.gexf),
+                 lumova::GexfFile(results, outcome, "lumova-report", LUMOVA_VERSION)});
+            stop.ExitIfStopped();
+        }
+#endif
     }
     // The degree table and the figure need the degree classes.
     if (!outcome.file_unreadable && (arguments.degree_table || arguments.plot)) {

@@ -64,8 +64,8 @@ struct Field {
 
 class DelimitedReader {
   public:
-    DelimitedReader(ByteSource& source, const ReaderChoice& choice)
-        : bytes_(source), name_(source.name()), choice_(choice) {}
+    DelimitedReader(ByteSource& source, const ReaderChoice& choice, LinkLabels* labels)
+        : bytes_(source), name_(source.name()), choice_(choice), labels_(labels) {}
 
     NumberedLinks Read() {
         SkipByteOrderMark();
@@ -84,9 +84,13 @@ class DelimitedReader {
             const std::int32_t a = links_.nodes.FindOrAdd(fields_[0].Name());
             const std::int32_t b = links_.nodes.FindOrAdd(fields_[1].Name());
             links_.pairs.Append(a, b);
+            if (labels_ != nullptr) {
+                labels_->Append(fields_.size() > 2 ? fields_[2].Name() : std::string_view());
+            }
         }
         if (links_.pairs.LinkCount() == 0) links_.nodes.FindOrAdd(std::string_view());
         links_.pairs.ShrinkToFit();
+        if (labels_ != nullptr) labels_->ShrinkToFit();
         return std::move(links_);
     }
 
@@ -215,6 +219,7 @@ class DelimitedReader {
     ByteReader bytes_;
     std::string name_;
     const ReaderChoice& choice_;
+    LinkLabels* labels_;
     NumberedLinks links_;
     std::vector<Field> fields_;
     std::string pending_;  // bytes taken while looking for a byte-order mark
@@ -225,8 +230,9 @@ class DelimitedReader {
 
 }  // namespace
 
-NumberedLinks ReadDelimitedLinks(ByteSource& source, const ReaderChoice& choice) {
-    NumberedLinks links = DelimitedReader(source, choice).Read();
+NumberedLinks ReadDelimitedLinks(ByteSource& source, const ReaderChoice& choice,
+                                 LinkLabels* labels) {
+    NumberedLinks links = DelimitedReader(source, choice, labels).Read();
     source.Finish();
     return links;
 }

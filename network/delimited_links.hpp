@@ -17,7 +17,9 @@
 
 namespace lumova {
 
-// `choice.format` is kCsv, kTsv or kBlank.
-NumberedLinks ReadDelimitedLinks(ByteSource& source, const ReaderChoice& choice);
+// `choice.format` is kCsv, kTsv or kBlank. `labels`, when given, receives each record's third
+// field (empty when it has two).
+NumberedLinks ReadDelimitedLinks(ByteSource& source, const ReaderChoice& choice,
+                                 LinkLabels* labels = nullptr);
 
 }  // namespace lumova

@@ -13,8 +13,8 @@
 namespace lumova {
 namespace {
 
-NumberedLinks ReadLinkRules(ByteSource& source, const ReaderChoice& choice) {
-    return ReadNumberedLinks(source, nullptr, LinkLineSkip{choice.header, choice.comment});
+NumberedLinks ReadLinkRules(ByteSource& source, const ReaderChoice& choice, LinkLabels* labels) {
+    return ReadNumberedLinks(source, nullptr, LinkLineSkip{choice.header, choice.comment}, labels);
 }
 
 constexpr std::array<LinkFormatEntry, 4> kFormats = {{
@@ -31,10 +31,11 @@ constexpr std::array<LinkFormatEntry, 4> kFormats = {{
     throw FileReadFailure(path + ": " + std::strerror(error));
 }
 
-NumberedLinks ReadSource(ByteSource& source, const ReaderChoice& choice, LinkFileChecker* checker) {
-    if (choice.IsDefault()) return ReadNumberedLinks(source, checker);
+NumberedLinks ReadSource(ByteSource& source, const ReaderChoice& choice, LinkFileChecker* checker,
+                         LinkLabels* labels) {
+    if (choice.IsDefault()) return ReadNumberedLinks(source, checker, {}, labels);
     if (source.StartsCompressed()) source.Inflate();
-    return FindLinkFormat(LinkFormatName(choice.format))->read(source, choice);
+    return FindLinkFormat(LinkFormatName(choice.format))->read(source, choice, labels);
 }
 
 }  // namespace
@@ -57,17 +58,17 @@ std::string_view LinkFormatName(LinkFormat format) {
 
 NumberedLinks ReadChosenLinks(const std::string& name, bool standard_input,
                               const ReaderChoice& choice, InputFacts* facts, RunControl* control,
-                              LinkFileChecker* checker) {
+                              LinkFileChecker* checker, LinkLabels* labels) {
     if (standard_input) {
         ByteSource source(0, name, facts, control);
-        return ReadSource(source, choice, checker);
+        return ReadSource(source, choice, checker, labels);
     }
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) FailWith(name, errno);
     NumberedLinks links;
     try {
         ByteSource source(fd, name, facts, control);
-        links = ReadSource(source, choice, checker);
+        links = ReadSource(source, choice, checker, labels);
     } catch (...) {
         ::close(fd);
         throw;

@@ -20,7 +20,7 @@ struct LinkFormatEntry {
     std::string_view name;
     LinkFormat format;
     std::string_view summary;
-    NumberedLinks (*read)(ByteSource& source, const ReaderChoice& choice);
+    NumberedLinks (*read)(ByteSource& source, const ReaderChoice& choice, LinkLabels* labels);
 };
 
 std::span<const LinkFormatEntry> LinkFormats();
@@ -28,10 +28,12 @@ std::span<const LinkFormatEntry> LinkFormats();
 const LinkFormatEntry* FindLinkFormat(std::string_view name);
 
 // Reads `name` (standard input when `standard_input`) as `choice` says. `checker`, when given,
-// watches a default reading (a chosen reader is not checked). Throws FileReadFailure.
+// watches a default reading (a chosen reader is not checked); `labels`, when given, receives
+// every link's third field. Throws FileReadFailure.
 NumberedLinks ReadChosenLinks(const std::string& name, bool standard_input,
                               const ReaderChoice& choice, InputFacts* facts = nullptr,
-                              RunControl* control = nullptr, LinkFileChecker* checker = nullptr);
+                              RunControl* control = nullptr, LinkFileChecker* checker = nullptr,
+                              LinkLabels* labels = nullptr);
 
 // Reads `name` by the default rules and checks it, with the counts of every pair.
 LinkFileCheck CheckLinkFile(const std::string& name, bool standard_input,

@@ -52,10 +52,10 @@ bool IsCommentLine(std::string_view line, char comment) {
     return first != std::string_view::npos && line[first] == comment;
 }
 
-NumberedLinks ReadNumbered(int fd, const std::string& name, InputFacts* facts,
-                           RunControl* control) {
+NumberedLinks ReadNumbered(int fd, const std::string& name, InputFacts* facts, RunControl* control,
+                           LinkLabels* labels) {
     ByteSource source(fd, name, facts, control);
-    return ReadNumberedLinks(source);
+    return ReadNumberedLinks(source, nullptr, {}, labels);
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* fac
 // whole link table would number them (NodeA before NodeB, line by line), so that the numbers
 // and the table are the same; the empty name is the one node of a file without lines.
 NumberedLinks ReadNumberedLinks(ByteSource& source, LinkFileChecker* checker,
-                                const LinkLineSkip& skip) {
+                                const LinkLineSkip& skip, LinkLabels* labels) {
     NumberedLinks links;
     bool header_left = skip.header;
     if (checker != nullptr) checker->SeeStart(source);
@@ -124,6 +124,7 @@ NumberedLinks ReadNumberedLinks(ByteSource& source, LinkFileChecker* checker,
         const std::int32_t a = links.nodes.FindOrAdd(fields.node_a);
         const std::int32_t b = links.nodes.FindOrAdd(fields.node_b);
         links.pairs.Append(a, b);
+        if (labels != nullptr) labels->Append(fields.third);
         if (checker != nullptr) {
             checker->SeeLine(line, shape, fields, {a, b, nodes_before}, links.nodes);
         }
@@ -132,20 +133,22 @@ NumberedLinks ReadNumberedLinks(ByteSource& source, LinkFileChecker* checker,
     source.Finish();
     if (links.pairs.LinkCount() == 0) links.nodes.FindOrAdd(std::string_view());
     links.pairs.ShrinkToFit();
+    if (labels != nullptr) labels->ShrinkToFit();
     return links;
 }
 
-NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts, RunControl* control) {
+NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts, RunControl* control,
+                                LinkLabels* labels) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) FailWith(path, errno);
-    NumberedLinks links = ReadNumbered(file.get(), path, facts, control);
+    NumberedLinks links = ReadNumbered(file.get(), path, facts, control, labels);
     if (::close(file.release()) != 0) FailWith(path, errno);
     return links;
 }
 
 NumberedLinks ReadNumberedLinksFrom(int fd, const std::string& name, InputFacts* facts,
-                                    RunControl* control) {
-    return ReadNumbered(fd, name, facts, control);
+                                    RunControl* control, LinkLabels* labels) {
+    return ReadNumbered(fd, name, facts, control, labels);
 }
 
 }  // namespace lumova

@@ -14,6 +14,7 @@
 #include "ground/run_control.hpp"
 #include "network/byte_source.hpp"
 #include "network/link_fields.hpp"
+#include "network/link_labels.hpp"
 #include "network/link_pairs.hpp"
 #include "network/link_record.hpp"
 #include "network/node_table.hpp"
@@ -48,10 +49,11 @@ struct NumberedLinks {
 };
 
 // As ReadNetworkFile and ReadNetworkDescriptor, with the names numbered as they are read.
+// `labels`, when given, receives every line's third field, for the outputs that write the links.
 NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts = nullptr,
-                                RunControl* control = nullptr);
+                                RunControl* control = nullptr, LinkLabels* labels = nullptr);
 NumberedLinks ReadNumberedLinksFrom(int fd, const std::string& name, InputFacts* facts = nullptr,
-                                    RunControl* control = nullptr);
+                                    RunControl* control = nullptr, LinkLabels* labels = nullptr);
 
 // Lines that a chosen reader leaves out of the links: the first one (a header), and those
 // whose first byte after any blanks and tabs is the comment byte.
@@ -62,7 +64,8 @@ struct LinkLineSkip {
 
 // The same rules on the bytes of `source`, whose facts it finishes. `checker`, when given, sees
 // every line as it is read, with its fields and node numbers, and the end of the lines.
+// `labels` as above.
 NumberedLinks ReadNumberedLinks(ByteSource& source, LinkFileChecker* checker = nullptr,
-                                const LinkLineSkip& skip = {});
+                                const LinkLineSkip& skip = {}, LinkLabels* labels = nullptr);
 
 }  // namespace lumova

@@ -22,6 +22,9 @@ struct ReaderChoice {
     // Any reader option was given. Only a chosen reader inflates gzip-compressed input: the
     // default reader reads every file's bytes as they are.
     bool chosen = false;
+    // The name of the format of another tool's file the network is read from instead (graphml,
+    // gexf, gml, pajek), for the summary to record; empty for the edge-list formats.
+    std::string_view other_format;
 
     bool IsDefault() const { return !chosen; }
 };

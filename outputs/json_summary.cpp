@@ -378,7 +378,7 @@ void WriteInput(const AnalysisResults& results, SummaryWriter& out) {
     out.Key("reader");
     writer.StartObject();
     out.Key("format");
-    out.String(LinkFormatName(reader.format));
+    out.String(reader.other_format.empty() ? LinkFormatName(reader.format) : reader.other_format);
     out.Key("chosen");
     writer.Bool(reader.chosen);
     out.Key("header");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "centrality/betweenness_centrality.hpp"
 #include "centrality/centrality_block.hpp"
@@ -23,6 +24,8 @@
 #include "degree/poisson_fit.hpp"
 #include "degree/power_law_fit.hpp"
 #include "network/link_file_check.hpp"
+#include "network/link_labels.hpp"
+#include "network/link_pairs.hpp"
 #include "network/network_file_reader.hpp"
 #include "network/node_table.hpp"
 #include "network/reader_choice.hpp"
@@ -48,6 +51,12 @@ struct AnalysisResults {
     char decimal_separator = '.';
 
     NodeTable nodes;  // names in order of first appearance; empty until the table is built
+    // What the reader of a file of another format said of it (AnalysisOptions::read_network).
+    std::vector<std::string> input_notes;
+    // The links themselves, when AnalysisOptions::keep_links asked for them: every line's pair
+    // in file order, and its third field (none for a file of another format, which has none).
+    std::optional<LinkPairs> link_pairs;
+    std::optional<LinkLabels> link_labels;
 
     std::optional<NetworkTotals> totals;
     std::optional<GlobalProperties> global_properties;

@@ -111,10 +111,20 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
             InputFacts facts;
             InputFacts* const facts_wanted = options.describe_input ? &facts : nullptr;
             LinkFileChecker checker;
-            LinkFileChecker* const watching =
-                options.check_input && options.reader.IsDefault() ? &checker : nullptr;
-            links = ReadChosenLinks(*file_name, options.read_standard_input, options.reader,
-                                    facts_wanted, options.control, watching);
+            LinkFileChecker* watching = nullptr;
+            if (options.read_network) {
+                ForeignNetwork read =
+                    options.read_network(options.read_standard_input ? 0 : -1, *file_name,
+                                         facts_wanted, options.control);
+                links = std::move(read.links);
+                results.input_notes = std::move(read.notes);
+            } else {
+                if (options.check_input && options.reader.IsDefault()) watching = &checker;
+                LinkLabels* const labels =
+                    options.keep_links ? &results.link_labels.emplace() : nullptr;
+                links = ReadChosenLinks(*file_name, options.read_standard_input, options.reader,
+                                        facts_wanted, options.control, watching, labels);
+            }
             if (facts_wanted != nullptr) results.input = facts;
             if (watching != nullptr) results.input_check = checker.FinishFindings(links.nodes);
         } else {
@@ -131,9 +141,11 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         AppendNetworkTotals(*results.totals, report);
 
         tracker.Enter("the adjacency matrix");
-        const AdjacencyMatrix& matrix =
-            network.emplace(BuildAdjacencyMatrix(links.pairs, node_count, options.control));
-        // The pairs are not read again: their memory goes before the search.
+        // The outputs that write the links keep the pairs, also when the run ends early;
+        // otherwise their memory goes before the search.
+        if (options.keep_links) results.link_pairs = std::move(links.pairs);
+        const AdjacencyMatrix& matrix = network.emplace(BuildAdjacencyMatrix(
+            options.keep_links ? *results.link_pairs : links.pairs, node_count, options.control));
         links.pairs = LinkPairs();
 
         tracker.Enter("the global properties");

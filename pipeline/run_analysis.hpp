@@ -14,6 +14,7 @@
 #include "ground/report.hpp"
 #include "ground/run_control.hpp"
 #include "network/reader_choice.hpp"
+#include "network/foreign_network.hpp"
 #include "pipeline/analysis_results.hpp"
 
 namespace lumova {
@@ -37,6 +38,17 @@ struct AnalysisOptions {
     bool tail_test = false;
     std::int64_t bootstrap_count = 1000;
     std::uint64_t seed = 1;
+    // Reads the network in place of the link-file reader, for a file another tool saved
+    // (network/foreign_network.hpp): given the descriptor to read (-1: open the file by its
+    // name), the name, and the facts and control as the link-file reader takes them. Its notes
+    // reach the caller in AnalysisResults::input_notes. None: the file is a link file.
+    std::function<ForeignNetwork(int fd, const std::string& name, InputFacts* facts,
+                                 RunControl* control)>
+        read_network = nullptr;
+    // Keeps the links themselves (each line's pair and third field) in AnalysisResults for the
+    // outputs that write them; without it the pairs are freed once the matrix is built and the
+    // third fields are never kept.
+    bool keep_links = false;
     // Follows the run and may stop it (see ground/run_control.hpp); none: the run is neither
     // followed nor stopped. Not owned; it must outlive the run.
     RunControl* control = nullptr;

@@ -28,6 +28,14 @@ _lumova_report()
             _filedir tsv
             return
             ;;
+        --graphml)
+            _filedir graphml
+            return
+            ;;
+        --gexf)
+            _filedir gexf
+            return
+            ;;
         --summary)
             _filedir tsv
             return
@@ -37,7 +45,7 @@ _lumova_report()
             return
             ;;
         --format)
-            COMPREPLY=($(compgen -W 'links csv tsv ws' -- "$cur"))
+            COMPREPLY=($(compgen -W 'links csv tsv ws graphml gexf gml pajek' -- "$cur"))
             return
             ;;
         --threads | --bootstrap | --seed | --comment)
@@ -49,7 +57,7 @@ _lumova_report()
         COMPREPLY=($(compgen -W '-o --nodes --json --standard-measures --plot
             --degree-table --tail-test --bootstrap --seed --threads --quiet --progress
             --check --format --header --comment --outdir --summary --force
-            --help --version' -- "$cur"))
+            --graphml --gexf --help --version' -- "$cur"))
         return
     fi
 

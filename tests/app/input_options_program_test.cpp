@@ -109,7 +109,9 @@ TEST(ReportProgramReaders, UsageErrors) {
     };
     const Case cases[] = {
         {"--check --format csv", "--check reads by the link file's rules"},
-        {"--format xml", "--format takes one of links csv tsv ws, not xml"},
+        {"--format xml", "--format takes one of links csv tsv ws graphml gexf gml pajek, not xml"},
+        {"--format gml --header", "--header and --comment belong to the edge-list formats"},
+        {"--format pajek --check", "--check reads by the link file's rules"},
         {"--format csv --format tsv", "--format is given twice"},
         {"--format", "--format needs a value"},
         {"--comment ab", "--comment takes one ASCII character"},

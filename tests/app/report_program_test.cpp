@@ -621,6 +621,101 @@ TEST(ReportProgram, WithoutCairoAndPangoAFigureIsRefused) {
 
 #endif
 
+// GML and Pajek are read in every build; GraphML and GEXF need libxml2.
+TEST(ReportProgram, OtherToolsFilesAreReadWithFormat) {
+    testing::TempDir dir;
+    const std::string links = "a,b,x\nb,c,x\nc,a,x\nc,d,x\n";
+    const std::string expected = RunProgram(dir, dir.Write("net.txt", links)).out;
+    const std::string gml =
+        dir.Write("net.gml",
+                  "graph [ node [ id 1 label \"a\" ] node [ id 2 label \"b\" ]\n"
+                  "node [ id 3 label \"c\" ] node [ id 4 label \"d\" ]\n"
+                  "edge [ source 1 target 2 ] edge [ source 2 target 3 ]\n"
+                  "edge [ source 3 target 1 ] edge [ source 3 target 4 ] ]\n");
+    const Result read = RunProgram(dir, "--format gml " + gml);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, expected);
+    // From standard input, measured for the summary as a link file is.
+    const Result piped = RunProgram(dir, "--format gml - --json -", gml);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(piped.out.find("\"bytes\": " + std::to_string(testing::ReadFileBytes(gml).size())),
+              std::string::npos)
+        << piped.out;
+    // A malformed file is said with its line, and writes no output file.
+    const std::string report = (dir.path() / "report.txt").string();
+    const Result broken =
+        RunProgram(dir, "--format pajek " + dir.Write("bad.net", "*Vertices 2\n*Edges\n1 9\n") +
+                            " -o " + report);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.err.find("bad.net: line 3: \"9\" is not a vertex number from 1 to 2"),
+              std::string::npos)
+        << broken.err;
+    EXPECT_FALSE(std::filesystem::exists(report));
+    for (const char* wrong :
+         {"--format", "--format net", "--format GML", "--format links --bogus"}) {
+        EXPECT_EQ(RunProgram(dir, std::string(wrong) + " " + gml).status, 2) << wrong;
+    }
+    EXPECT_EQ(RunProgram(dir, "--format links " + dir.Write("net.txt", links)).out, expected);
+}
+
+#if LUMOVA_XML_BUILT
+
+TEST(ReportProgram, GraphmlAndGexfComeBesideAnUnchangedReport) {
+    testing::TempDir dir;
+    const std::string network = dir.Write("net.txt", "a,b,x\nb,c,y\nc,a,\nc,d,x\nd,d,z\n");
+    const std::string expected = RunProgram(dir, network).out;
+    const std::string graphml = (dir.path() / "net.graphml").string();
+    const std::string gexf = (dir.path() / "net.gexf").string();
+    const Result both = RunProgram(dir, network + " --graphml " + graphml + " --gexf " + gexf);
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(both.out, expected);
+    EXPECT_EQ(RunProgram(dir, "--format graphml " + graphml).out, expected);
+    EXPECT_EQ(RunProgram(dir, "--format gexf " + gexf).out, expected);
+
+    // - writes standard output, in place of the report.
+    const Result piped = RunProgram(dir, network + " --graphml -");
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, testing::ReadFileBytes(graphml));
+    for (const char* wrong : {" --graphml", " --gexf", " --graphml - --nodes -", " --gexf - -o -",
+                              " --graphml a --graphml b"}) {
+        EXPECT_EQ(RunProgram(dir, network + wrong).status, 2) << wrong;
+    }
+}
+
+TEST(ReportProgram, GraphmlAndGexfWriteAPointUnderACommaLocale) {
+    testing::TempDir dir;
+    const std::string locale = (dir.path() / "de_DE.UTF-8").string();
+    (void)std::system(("localedef -i de_DE -f UTF-8 " + locale + " >/dev/null 2>&1").c_str());
+    if (!std::filesystem::exists(locale)) GTEST_SKIP() << "localedef or de_DE is missing";
+    const std::string network = dir.Write("net.txt", "a,b,x\nb,c,x\nc,d,x\nb,d,x\nd,e,x\n");
+    const std::string graphml = (dir.path() / "net.graphml").string();
+    const std::string gexf = (dir.path() / "net.gexf").string();
+    const Result result =
+        RunProgram(dir, network + " --graphml " + graphml + " --gexf " + gexf, "/dev/null",
+                   "LOCPATH=" + dir.path().string() + " LC_ALL=de_DE.UTF-8 ");
+    ASSERT_EQ(result.status, 0) << result.err;
+    ASSERT_NE(result.out.find("Connectance of network: 0,5\r\n"), std::string::npos);
+    EXPECT_NE(testing::ReadFileBytes(graphml).find(">0.5</data>"), std::string::npos);
+    EXPECT_NE(testing::ReadFileBytes(gexf).find("connectance = 0.5\n"), std::string::npos);
+}
+
+#else
+
+TEST(ReportProgram, WithoutLibxml2GraphmlAndGexfAreRefused) {
+    testing::TempDir dir;
+    const std::string network = dir.Write("net.txt", "a,b,x\n");
+    for (const char* refused :
+         {" --graphml out.graphml", " --gexf out.gexf", " --format graphml", " --format gexf"}) {
+        const Result result = RunProgram(dir, network + refused);
+        EXPECT_EQ(result.status, 2) << refused;
+        EXPECT_NE(result.err.find("this lumova-report was built without libxml2"),
+                  std::string::npos)
+            << result.err;
+    }
+}
+
+#endif
+
 TEST(ReportProgram, TheTailTestComesBesideTheReportAndLeavesItAsItIs) {
     testing::TempDir dir;
     const std::string network = testing::SourcePath("tests/data/yeast_protein.txt");

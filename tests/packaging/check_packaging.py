@@ -191,13 +191,16 @@ def check_options(name, program):
 # --- the file names --------------------------------------------------------------------------
 
 # The folder the completions run in, and what each command line must and must not offer.
-FILES = ["a.svg", "b.PDF", "c.png", "d.txt", "e.csv", "f.json", "g.tsv"]
+FILES = ["a.svg", "b.PDF", "c.png", "d.txt", "e.csv", "f.json", "g.tsv", "h.graphml", "i.GEXF"]
 CASES = [
     # (command line up to the cursor, offered, not offered)
     ("lumova-report --plot ", {"a.svg", "b.PDF", "c.png", "sub"}, {"d.txt", "e.csv", "g.tsv"}),
     ("lumova-report --nodes ", {"e.csv", "sub"}, {"a.svg", "d.txt", "f.json"}),
     ("lumova-report --json ", {"f.json", "sub"}, {"e.csv", "d.txt"}),
     ("lumova-report --degree-table ", {"g.tsv", "sub"}, {"e.csv", "d.txt"}),
+    ("lumova-report --graphml ", {"h.graphml", "sub"}, {"i.GEXF", "d.txt"}),
+    ("lumova-report --gexf ", {"i.GEXF", "sub"}, {"h.graphml", "d.txt"}),
+    ("lumova-report --format ", set(), set(FILES) | {"sub"}),
     ("lumova-report ", set(FILES) | {"sub"}, set()),
     ("lumova-report --threads ", set(), set(FILES) | {"sub"}),
     ("lumova ", set(FILES) | {"sub"}, set()),
@@ -304,6 +307,7 @@ def check_installed_tree(build, cmake, layout, window, figure):
             where["mandir"] / "man1" / "lumova-report.1.gz",
             where["docdir"] / "manual.md",
             where["docdir"] / "methods.md",
+            where["docdir"] / "interchange.md",
             where["docdir"] / "copyright",
             where["docdir"] / "changelog.gz",
             share / "lumova" / "examples" / "karate.txt",

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "ground/run_failure.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -185,6 +187,70 @@ TEST(RunAnalysis, InputFactsOnlyWhenAskedFor) {
     EXPECT_EQ(results.input->ByteCount, 12u);
     EXPECT_EQ(results.input->Sha256.size(), 64u);
     EXPECT_EQ(described.Lines(), plain.Lines());
+}
+
+// The links themselves are kept only for the outputs that write them, in file order with their
+// third fields, also when the run ends early; a default run keeps neither.
+TEST(RunAnalysis, LinksAreKeptOnlyWhenAskedFor) {
+    testing::TempDir dir;
+    const std::string path = dir.Write("net.txt", "a,b,x\nB,c, two words \nc,c,\nz\n");
+    Report report;
+    AnalysisResults results;
+    RunAnalysis(path, report, {}, &results);
+    EXPECT_FALSE(results.link_pairs);
+    EXPECT_FALSE(results.link_labels);
+
+    AnalysisOptions options;
+    options.keep_links = true;
+    RunAnalysis(path, report, options, &results);
+    ASSERT_TRUE(results.link_pairs && results.link_labels);
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    results.link_pairs->ForEach([&](std::int32_t a, std::int32_t b) { pairs.emplace_back(a, b); });
+    EXPECT_EQ(pairs,
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 2}, {2, 3}, {3, 3}, {4, 4}}));
+    ASSERT_EQ(results.link_labels->Count(), 4);
+    EXPECT_EQ(results.link_labels->Label(1), "x");
+    EXPECT_EQ(results.link_labels->Label(2), "two words");
+    EXPECT_EQ(results.link_labels->Label(3), "");
+    EXPECT_EQ(results.link_labels->Label(4), "z");
+}
+
+// A reader of another format stands in for the link-file reader: its network is the run's,
+// its notes reach the results, and its failure is an unreadable file's.
+TEST(RunAnalysis, AnotherFormatsReaderGivesTheNetwork) {
+    testing::TempDir dir;
+    const std::string path = dir.Write("net.txt", "a,b,x\nb,c,x\nc,a,x\n");
+    Report expected;
+    const RunOutcome expected_outcome = RunAnalysis(path, expected);
+
+    AnalysisOptions options;
+    std::string named;
+    options.read_network = [&named](int fd, const std::string& name, InputFacts*, RunControl*) {
+        EXPECT_EQ(fd, -1);
+        named = name;
+        ForeignNetwork network;
+        for (const char* node : {"a", "b", "c"}) network.links.nodes.FindOrAdd(node);
+        network.links.pairs.Append(1, 2);
+        network.links.pairs.Append(2, 3);
+        network.links.pairs.Append(3, 1);
+        network.notes.emplace_back("a note");
+        return network;
+    };
+    Report report;
+    AnalysisResults results;
+    EXPECT_EQ(RunAnalysis("other.graphml", report, options, &results).failure,
+              expected_outcome.failure);
+    EXPECT_EQ(named, "other.graphml");
+    EXPECT_EQ(report.Lines(), expected.Lines());
+    EXPECT_EQ(results.input_notes, std::vector<std::string>{"a note"});
+
+    options.read_network = [](int, const std::string& name, InputFacts*,
+                              RunControl*) -> ForeignNetwork {
+        throw FileReadFailure(name + ": line 3: broken");
+    };
+    const RunOutcome failed = RunAnalysis("other.graphml", report, options);
+    EXPECT_TRUE(failed.file_unreadable);
+    EXPECT_EQ(failed.failure, "other.graphml: line 3: broken");
 }
 
 TEST(RunAnalysis, StandardMeasuresOnlyWhenAskedForAndAlsoAfterAnEarlyEnd) {

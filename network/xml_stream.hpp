@@ -1,0 +1,50 @@
+#pragma once
+// XmlStream: the start tags, end tags and text of an XML document in document order, for the
+// GraphML and GEXF readers, on libxml2's xmlTextReader. The file is input from outside: nothing
+// is fetched from the network, no external entity or DTD is loaded and no entity is substituted
+// (the parser's options are XML_PARSE_NONET and XML_PARSE_BIG_LINES alone), so a file can
+// neither reach out nor grow by entity expansion. The parser's first error ends the reading
+// with a FileReadFailure naming the file and the line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "network/foreign_network.hpp"
+
+namespace lumova {
+
+enum class XmlEvent { kStart, kEnd, kText, kDone };
+
+class XmlStream {
+  public:
+    // `bytes` must outlive the stream; `builder` says the failures.
+    XmlStream(std::string_view bytes, const ForeignNetworkBuilder& builder);
+    XmlStream(const XmlStream&) = delete;
+    XmlStream& operator=(const XmlStream&) = delete;
+    ~XmlStream();
+
+    // The next start tag, end tag or piece of text; an empty element gives its start, then its
+    // end. Comments, processing instructions and the like are passed over.
+    XmlEvent Next();
+
+    // Of the current start or end tag: the element's name without its prefix.
+    std::string_view LocalName() const;
+    // Of the current start tag: the line it stands on, and an attribute's value.
+    std::int64_t Line() const;
+    std::optional<std::string> Attribute(const char* name) const;
+    // Of the current text: its characters, references replaced.
+    std::string Text() const;
+
+    // Nested declaration of the reader's state: public for the error handler alone.
+    struct State;
+
+  private:
+    [[noreturn]] void FailWithParserError() const;
+
+    State* state_;
+    const ForeignNetworkBuilder& builder_;
+};
+
+}  // namespace lumova
