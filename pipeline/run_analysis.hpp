@@ -13,8 +13,8 @@
 
 #include "ground/report.hpp"
 #include "ground/run_control.hpp"
-#include "network/reader_choice.hpp"
 #include "network/foreign_network.hpp"
+#include "network/reader_choice.hpp"
 #include "pipeline/analysis_results.hpp"
 
 namespace lumova {
