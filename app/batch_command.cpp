@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -104,10 +103,7 @@ std::optional<int> Parse(int argc, char** argv, const char* usage, BatchArgument
             if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
             const std::string_view value = argv[++i];
             if (arg == "--threads") {
-                const auto parsed =
-                    std::from_chars(value.data(), value.data() + value.size(), arguments.threads);
-                if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() ||
-                    arguments.threads == 0) {
+                if (!ParseThreadCount(value, arguments.threads)) {
                     return UsageError("--threads takes a whole number of at least 1");
                 }
             } else if (arg == "--outdir") {

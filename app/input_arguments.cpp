@@ -1,6 +1,8 @@
 #include "app/input_arguments.hpp"
 
+#include <charconv>
 #include <string_view>
+#include <system_error>
 
 #include "network/link_readers.hpp"
 
@@ -95,6 +97,11 @@ std::optional<std::string> InputArgumentsProblem(const InputArguments& input) {
         }
     }
     return std::nullopt;
+}
+
+bool ParseThreadCount(std::string_view text, unsigned& threads) {
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), threads);
+    return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && threads > 0;
 }
 
 void ChooseNetworkReader(const InputArguments& input, AnalysisOptions& options) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "network/network_format.hpp"
 #include "network/reader_choice.hpp"
@@ -37,6 +38,9 @@ std::optional<std::string> InputArgumentsProblem(const InputArguments& input);
 
 // Why a format cannot be read or written in a build without libxml2.
 inline constexpr const char* kBuiltWithoutLibxml2 = "this lumova-report was built without libxml2";
+
+// The value of --threads: a whole number of at least 1 that fills `text`.
+bool ParseThreadCount(std::string_view text, unsigned& threads);
 
 // Sets the reading of `options` to what `input` chose.
 void ChooseNetworkReader(const InputArguments& input, AnalysisOptions& options);

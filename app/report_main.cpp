@@ -368,10 +368,7 @@ int ReportMain(int argc, char** argv) {
             if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
             const std::string_view value = argv[++i];
             if (arg == "--threads") {
-                const auto parsed =
-                    std::from_chars(value.data(), value.data() + value.size(), arguments.threads);
-                if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() ||
-                    arguments.threads == 0) {
+                if (!lumova::ParseThreadCount(value, arguments.threads)) {
                     return UsageError("--threads takes a whole number of at least 1");
                 }
                 continue;

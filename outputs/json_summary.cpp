@@ -13,6 +13,7 @@
 #include "degree/dispersion_indices.hpp"
 #include "degree/occupied_class_chi_square.hpp"
 #include "ground/code_page_936.hpp"
+#include "network/name_bytes.hpp"
 #include "outputs/number_text.hpp"
 
 namespace lumova {
@@ -277,7 +278,7 @@ class SummaryWriter {
         String(Cp936ToUtf8(bytes));
         const std::string hex_key = std::string(key) + "_hex";
         Key(hex_key);
-        String(LowerCaseHex(bytes));
+        String(HexOfBytes(bytes));
     }
 
     void Real(std::string_view key, const RealEntry& entry) {
@@ -341,18 +342,6 @@ class SummaryWriter {
     rapidjson::PrettyWriter<rapidjson::StringBuffer>& writer() { return writer_; }
 
   private:
-    static std::string LowerCaseHex(std::string_view bytes) {
-        static constexpr char kDigits[] = "0123456789abcdef";
-        std::string hex;
-        hex.reserve(bytes.size() * 2);
-        for (const char byte : bytes) {
-            const auto value = static_cast<unsigned char>(byte);
-            hex += kDigits[value >> 4];
-            hex += kDigits[value & 0x0F];
-        }
-        return hex;
-    }
-
     rapidjson::PrettyWriter<rapidjson::StringBuffer>& writer_;
 };
 
