@@ -16,24 +16,10 @@ class GexfReader {
         : builder_(name, control), stream_(bytes, builder_) {}
 
     ForeignNetwork Read() {
-        bool root_seen = false;
-        for (XmlEvent event = stream_.Next(); event != XmlEvent::kDone; event = stream_.Next()) {
-            if (event == XmlEvent::kText) continue;
-            const std::string_view element = stream_.LocalName();
-            if (event == XmlEvent::kEnd) {
-                End(element);
-                continue;
-            }
-            if (!root_seen) {
-                if (element != "gexf") {
-                    builder_.Fail(stream_.Line(), "not a GEXF file: its root element is <" +
-                                                      std::string(element) + ">");
-                }
-                root_seen = true;
-                continue;
-            }
-            Start(element);
-        }
+        // Only the attributes carry values in GEXF: its text is passed over.
+        stream_.ReadDocument(
+            "gexf", "GEXF", [this](std::string_view element) { Start(element); },
+            [this](std::string_view element) { End(element); }, [] {});
         return builder_.Finish();
     }
 

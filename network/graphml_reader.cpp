@@ -27,27 +27,12 @@ class GraphmlReader {
         : builder_(name, control), stream_(bytes, builder_) {}
 
     ForeignNetwork Read() {
-        bool root_seen = false;
-        for (XmlEvent event = stream_.Next(); event != XmlEvent::kDone; event = stream_.Next()) {
-            if (event == XmlEvent::kText) {
+        stream_.ReadDocument(
+            "graphml", "GraphML", [this](std::string_view element) { Start(element); },
+            [this](std::string_view element) { End(element); },
+            [this] {
                 if (data_key_) data_text_ += stream_.Text();
-                continue;
-            }
-            const std::string_view element = stream_.LocalName();
-            if (event == XmlEvent::kEnd) {
-                End(element);
-                continue;
-            }
-            if (!root_seen) {
-                if (element != "graphml") {
-                    builder_.Fail(stream_.Line(), "not a GraphML file: its root element is <" +
-                                                      std::string(element) + ">");
-                }
-                root_seen = true;
-                continue;
-            }
-            Start(element);
-        }
+            });
         return builder_.Finish();
     }
 

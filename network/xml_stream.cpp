@@ -68,6 +68,11 @@ void XmlStream::FailWithParserError() const {
         line, "not well-formed XML: " + state_->error.value_or(std::string("the parser stopped")));
 }
 
+void XmlStream::FailWithRoot(std::string_view element, std::string_view format) const {
+    builder_.Fail(Line(), "not a " + std::string(format) + " file: its root element is <" +
+                              std::string(element) + ">");
+}
+
 XmlEvent XmlStream::Next() {
     if (state_->empty_end_pending) {
         state_->empty_end_pending = false;

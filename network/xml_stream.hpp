@@ -37,11 +37,39 @@ class XmlStream {
     // Of the current text: its characters, references replaced.
     std::string Text() const;
 
+    // Reads the document to its end, for a reader that wants its events by element: the root
+    // must be <root> (else the reading fails, the file "not a `format` file"); every start tag
+    // below the root goes to start(name), every end tag, the root's own too, to end(name), with
+    // the element's local name, and every text to text(), which reads it with Text().
+    template <typename OnStart, typename OnEnd, typename OnText>
+    void ReadDocument(std::string_view root, std::string_view format, OnStart&& start, OnEnd&& end,
+                      OnText&& text) {
+        bool root_seen = false;
+        for (XmlEvent event = Next(); event != XmlEvent::kDone; event = Next()) {
+            if (event == XmlEvent::kText) {
+                text();
+                continue;
+            }
+            const std::string_view element = LocalName();
+            if (event == XmlEvent::kEnd) {
+                end(element);
+                continue;
+            }
+            if (!root_seen) {
+                if (element != root) FailWithRoot(element, format);
+                root_seen = true;
+                continue;
+            }
+            start(element);
+        }
+    }
+
     // Nested declaration of the reader's state: public for the error handler alone.
     struct State;
 
   private:
     [[noreturn]] void FailWithParserError() const;
+    [[noreturn]] void FailWithRoot(std::string_view element, std::string_view format) const;
 
     State* state_;
     const ForeignNetworkBuilder& builder_;

@@ -7,13 +7,13 @@
 #include "outputs/network_figures.hpp"
 #include "outputs/node_columns.hpp"
 #include "outputs/xml_name_text.hpp"
+#include "outputs/xml_network_parts.hpp"
 #include "outputs/xml_writer.hpp"
 
 namespace lumova {
 namespace {
 
 constexpr const char* kNamespace = "http://www.gexf.net/1.2draft";
-constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* kSchemaLocation =
     "http://www.gexf.net/1.2draft http://www.gexf.net/1.2draft/gexf.xsd";
 
@@ -53,10 +53,7 @@ std::string GexfFile(const AnalysisResults& results, const RunOutcome& outcome,
     const NodeColumns columns = CollectNodeColumns(results, outcome);
 
     XmlWriter xml;
-    xml.Start("gexf");
-    xml.Attribute("xmlns", kNamespace);
-    xml.Attribute("xmlns:xsi", kSchemaInstance);
-    xml.Attribute("xsi:schemaLocation", kSchemaLocation);
+    StartXmlRoot(xml, "gexf", kNamespace, kSchemaLocation);
     xml.Attribute("version", "1.2");
     xml.Start("meta");
     xml.Element("creator", std::string(program) + " " + std::string(version));
@@ -70,12 +67,9 @@ std::string GexfFile(const AnalysisResults& results, const RunOutcome& outcome,
     xml.Start("attributes");
     xml.Attribute("class", "node");
     xml.Attribute("mode", "static");
-    Attribute(xml, "name", "name", "string");
-    Attribute(xml, "name_bytes", "name_bytes", "string");
-    for (const NodeColumn& column : columns.present) {
-        Attribute(xml, column.name, column.name,
-                  column.type == ColumnType::kInteger ? "integer" : "double");
-    }
+    ForEachNodeValueName(
+        columns, "integer", "double",
+        [&](std::string_view name, const char* type) { Attribute(xml, name, name, type); });
     xml.End();
     xml.Start("attributes");
     xml.Attribute("class", "edge");
@@ -92,12 +86,9 @@ std::string GexfFile(const AnalysisResults& results, const RunOutcome& outcome,
         xml.Attribute("id", NumberedId('n', node));
         xml.Attribute("label", name.text);
         xml.Start("attvalues");
-        Value(xml, "name", name.text);
-        if (name.altered) Value(xml, "name_bytes", HexOfBytes(bytes));
-        for (const NodeColumn& column : columns.present) {
-            cell.clear();
-            if (column.cell(node, cell)) Value(xml, column.name, cell);
-        }
+        ForEachNodeValue(
+            columns, node, bytes, name, cell,
+            [&](std::string_view id, std::string_view value) { Value(xml, id, value); });
         xml.End();
         xml.End();
     }
@@ -106,10 +97,7 @@ std::string GexfFile(const AnalysisResults& results, const RunOutcome& outcome,
     xml.Start("edges");
     ForEachEdge(results,
                 [&](std::int64_t line, std::int32_t a, std::int32_t b, const XmlNameText& label) {
-                    xml.Start("edge");
-                    xml.Attribute("id", NumberedId('e', line));
-                    xml.Attribute("source", NumberedId('n', a));
-                    xml.Attribute("target", NumberedId('n', b));
+                    StartXmlEdge(xml, line, a, b);
                     if (!label.text.empty()) xml.Attribute("label", label.text);
                     if (label.altered) {
                         xml.Start("attvalues");

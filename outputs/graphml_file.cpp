@@ -7,13 +7,13 @@
 #include "outputs/network_figures.hpp"
 #include "outputs/node_columns.hpp"
 #include "outputs/xml_name_text.hpp"
+#include "outputs/xml_network_parts.hpp"
 #include "outputs/xml_writer.hpp"
 
 namespace lumova {
 namespace {
 
 constexpr const char* kNamespace = "http://graphml.graphdrawing.org/xmlns";
-constexpr const char* kSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 constexpr const char* kSchemaLocation =
     "http://graphml.graphdrawing.org/xmlns http://graphml.graphdrawing.org/xmlns/1.0/graphml.xsd";
 
@@ -57,20 +57,14 @@ std::string GraphmlFile(const AnalysisResults& results, const RunOutcome& outcom
     const NodeColumns columns = CollectNodeColumns(results, outcome);
 
     XmlWriter xml;
-    xml.Start("graphml");
-    xml.Attribute("xmlns", kNamespace);
-    xml.Attribute("xmlns:xsi", kSchemaInstance);
-    xml.Attribute("xsi:schemaLocation", kSchemaLocation);
+    StartXmlRoot(xml, "graphml", kNamespace, kSchemaLocation);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         Key(xml, NumberedId('g', static_cast<std::int64_t>(i)), "graph", figures[i].key,
             GraphmlType(figures[i].type));
     }
-    Key(xml, "name", "node", "name", "string");
-    Key(xml, "name_bytes", "node", "name_bytes", "string");
-    for (const NodeColumn& column : columns.present) {
-        Key(xml, column.name, "node", column.name,
-            column.type == ColumnType::kInteger ? "int" : "double");
-    }
+    ForEachNodeValueName(columns, "int", "double", [&](std::string_view name, const char* type) {
+        Key(xml, name, "node", name, type);
+    });
     Key(xml, "label", "edge", "label", "string");
     Key(xml, "label_bytes", "edge", "label_bytes", "string");
 
@@ -86,20 +80,14 @@ std::string GraphmlFile(const AnalysisResults& results, const RunOutcome& outcom
         xml.Attribute("id", NumberedId('n', node));
         const std::string& bytes = results.nodes.Name(node);
         const XmlNameText name = XmlNameOf(bytes);
-        Data(xml, "name", name.text);
-        if (name.altered) Data(xml, "name_bytes", HexOfBytes(bytes));
-        for (const NodeColumn& column : columns.present) {
-            cell.clear();
-            if (column.cell(node, cell)) Data(xml, column.name, cell);
-        }
+        ForEachNodeValue(
+            columns, node, bytes, name, cell,
+            [&](std::string_view key, std::string_view text) { Data(xml, key, text); });
         xml.End();
     }
     ForEachEdge(results,
                 [&](std::int64_t line, std::int32_t a, std::int32_t b, const XmlNameText& label) {
-                    xml.Start("edge");
-                    xml.Attribute("id", NumberedId('e', line));
-                    xml.Attribute("source", NumberedId('n', a));
-                    xml.Attribute("target", NumberedId('n', b));
+                    StartXmlEdge(xml, line, a, b);
                     if (!label.text.empty()) Data(xml, "label", label.text);
                     if (label.altered)
                         Data(xml, "label_bytes", HexOfBytes(results.link_labels->Label(line)));

@@ -18,14 +18,7 @@ namespace {
 
 using Named = std::vector<std::pair<std::string, std::string>>;
 
-ReaderChoice Chosen(LinkFormat format, bool header = false, std::optional<char> comment = {}) {
-    ReaderChoice reader;
-    reader.format = format;
-    reader.header = header;
-    reader.comment = comment;
-    reader.chosen = true;
-    return reader;
-}
+using testing::Chosen;
 
 Named LinksOf(const NumberedLinks& links) {
     Named named;

@@ -55,7 +55,9 @@ std::string Render(const std::string& head, Line&& line) {
     return bytes;
 }
 
-ReaderChoice Chosen(LinkFormat format, bool header = false, std::optional<char> comment = {}) {
+}  // namespace
+
+ReaderChoice Chosen(LinkFormat format, bool header, std::optional<char> comment) {
     ReaderChoice reader;
     reader.format = format;
     reader.header = header;
@@ -63,8 +65,6 @@ ReaderChoice Chosen(LinkFormat format, bool header = false, std::optional<char> 
     reader.chosen = true;
     return reader;
 }
-
-}  // namespace
 
 std::string CleanLinkFile() {
     return Render("",

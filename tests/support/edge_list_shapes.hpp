@@ -5,6 +5,7 @@
 // find in it, whether an ordinary run warns, and the reader that reads it as the link file
 // CleanLinkFile() does.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "network/reader_choice.hpp"
 
 namespace lumova::testing {
+
+// The reader of `format` as --format chooses it, with or without a header and a comment mark.
+ReaderChoice Chosen(LinkFormat format, bool header = false, std::optional<char> comment = {});
 
 // The network as a link file that the default rules read as meant.
 std::string CleanLinkFile();
