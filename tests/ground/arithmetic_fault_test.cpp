@@ -7,23 +7,24 @@
 #include "ground/arithmetic_environment.hpp"
 #include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 #include "ground/report.hpp"
 
 namespace lumova {
 namespace {
 
 // Operands go through volatile so the compiler cannot fold the faults away.
-volatile long double g_zero = 0.0L;
-volatile long double g_one = 1.0L;
-volatile long double g_huge = 1e4000L;
-volatile long double g_beyond_double = 1e309L;
-volatile long double g_beyond_float = 1e39L;
+volatile Real80 g_zero = 0.0L;
+volatile Real80 g_one = 1.0L;
+volatile Real80 g_huge = 1e4000L;
+volatile Real80 g_beyond_double = 1e309L;
+volatile Real80 g_beyond_float = 1e39L;
 volatile double g_sink_double = 0.0;
 volatile float g_sink_float = 0.0f;
 
 struct FaultCase {
     const char* name;
-    std::function<long double()> compute;
+    std::function<Real80()> compute;
     ArithmeticFault fault;
 };
 
@@ -52,7 +53,7 @@ TEST(ArithmeticFaults, EachFaultStopsTheNextAppend) {
         SetUpArithmeticEnvironment();
         Report report;
         report.Append("before");
-        const long double value = c.compute();
+        const Real80 value = c.compute();
         try {
             report.Append("Value: " + FormatReal(value));
             ADD_FAILURE() << c.name << ": the line was appended";
@@ -68,11 +69,11 @@ TEST(ArithmeticFaults, EachFaultStopsTheNextAppend) {
 TEST(ArithmeticFaults, UnderflowInexactAndDenormalsAreNoFaults) {
     SetUpArithmeticEnvironment();
     Report report;
-    volatile long double tiny = 1e-4940L;
-    const long double product = tiny * tiny;            // underflows to 0
-    const float narrowed = static_cast<float>(tiny);    // underflows to 0 as a float
-    const long double third = g_one / 3.0L;             // inexact
-    const long double exponential = std::exp(-g_huge);  // underflow
+    volatile Real80 tiny = 1e-4940L;
+    const Real80 product = tiny * tiny;               // underflows to 0
+    const float narrowed = static_cast<float>(tiny);  // underflows to 0 as a float
+    const Real80 third = g_one / 3.0L;                // inexact
+    const Real80 exponential = std::exp(-g_huge);     // underflow
     report.Append(FormatReal(product + narrowed + third + exponential));
     EXPECT_EQ(report.Lines().back(), "0.333333333333333");
 }
@@ -80,7 +81,7 @@ TEST(ArithmeticFaults, UnderflowInexactAndDenormalsAreNoFaults) {
 TEST(ArithmeticEnvironment, ExtendedPrecisionRoundedToNearest) {
     SetUpArithmeticEnvironment();
     // 1 + 2^-63 is representable only with a 64-bit significand; 1 + 2^-64 ties to even (1).
-    volatile long double one = 1.0L;
+    volatile Real80 one = 1.0L;
     EXPECT_NE(one + std::ldexp(1.0L, -63), one);
     EXPECT_EQ(one + std::ldexp(1.0L, -64), one);
     EXPECT_NE(one + (std::ldexp(1.0L, -64) + std::ldexp(1.0L, -70)), one);

@@ -15,6 +15,7 @@
 
 #include "ground/arithmetic_environment.hpp"
 #include "ground/log_approximation.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 namespace {
@@ -25,15 +26,15 @@ namespace {
 // the correctly rounded ones, checked apart from MPFR by check_hard_cases.py in mpmath. The
 // flag marks the cases the C library's expl, logl or powl rounds the other way.
 struct UnaryCase {
-    long double x;
-    long double expected;
+    Real80 x;
+    Real80 expected;
     bool library_rounds_otherwise;
 };
 
 struct BinaryCase {
-    long double x;
-    long double y;
-    long double expected;
+    Real80 x;
+    Real80 y;
+    Real80 expected;
     bool library_rounds_otherwise;
 };
 
@@ -104,14 +105,14 @@ constexpr BinaryCase kSubnormalPowCases[] = {
 // clang-format on
 
 // An 80-bit value in hexadecimal, for the messages.
-std::string Bits(long double value) {
+std::string Bits(Real80 value) {
     char text[64];
     std::snprintf(text, sizeof text, "%La", value);
     return text;
 }
 
 // The same 80-bit value, the sign of a zero included; any two NaNs are the same.
-bool SameValue(long double a, long double b) {
+bool SameValue(Real80 a, Real80 b) {
     return std::memcmp(&a, &b, 10) == 0 || (std::isnan(a) && std::isnan(b));
 }
 
@@ -175,12 +176,12 @@ TEST(ExactElementary, SubnormalResultsKeepTheirBitsAndTiesGoToEven) {
 TEST(ExactElementary, FastLogDecidesOnlyFarFromAMidpoint) {
     SetUpArithmeticEnvironment();
     struct Case {
-        long double hi;
-        long double lo;
+        Real80 hi;
+        Real80 lo;
         bool decided;
     };
-    constexpr long double kHalfUlp = 0x1p-64L;  // of a value in [1, 2)
-    constexpr long double kBound = 0x1p-78L;    // the bound for hi = ±1
+    const Real80 kHalfUlp = 0x1p-64L;  // of a value in [1, 2)
+    const Real80 kBound = 0x1p-78L;    // the bound for hi = ±1
     const Case cases[] = {
         {1.5L, 0.0L, true},
         {1.5L, kHalfUlp - 8.0L * kBound, true},
@@ -205,36 +206,36 @@ TEST(ExactElementary, FastLogAgreesWithMpfrEverywhere) {
     SetUpArithmeticEnvironment();
     std::mt19937_64 random(11);
     int disagreements = 0;
-    const auto check = [&](long double q) {
+    const auto check = [&](Real80 q) {
         if (!SameValue(ExactLog(q), ExactLogByMpfr(q)) && ++disagreements <= 5) {
             ADD_FAILURE() << "ln " << Bits(q) << ": " << Bits(ExactLog(q)) << " against "
                           << Bits(ExactLogByMpfr(q));
         }
     };
     for (int i = 0; i < 60000; ++i) {
-        const auto xmin = static_cast<long double>(1 + random() % 3000);
-        check((xmin + static_cast<long double>(1 + random() % 100000)) / xmin);
+        const auto xmin = static_cast<Real80>(1 + random() % 3000);
+        check((xmin + static_cast<Real80>(1 + random() % 100000)) / xmin);
     }
     for (int bits = 1; bits <= 63; ++bits) {
-        const long double step = std::ldexp(1.0L, -bits);
-        for (const long double q : {1.0L + step, 1.0L - step / 2.0L, 0.75L + step, 0.75L - step,
-                                    1.5L - step, 1.5L + step, 2.0L - step}) {
+        const Real80 step = std::ldexp(1.0L, -bits);
+        for (const Real80 q : {1.0L + step, 1.0L - step / 2.0L, 0.75L + step, 0.75L - step,
+                               1.5L - step, 1.5L + step, 2.0L - step}) {
             check(q);
         }
     }
     for (int i = 0; i < 60000; ++i) {
         const std::uint64_t significand = random() | (std::uint64_t{1} << 63U);
         const int exponent = static_cast<int>(random() % 32765) - 16382;
-        check(std::ldexp(static_cast<long double>(significand), exponent - 63));
+        check(std::ldexp(static_cast<Real80>(significand), exponent - 63));
     }
     check(1.0L);
-    check(std::numeric_limits<long double>::max());
-    check(std::numeric_limits<long double>::min());
+    check(std::numeric_limits<Real80>::max());
+    check(std::numeric_limits<Real80>::min());
     EXPECT_EQ(disagreements, 0);
 }
 
 // The faults each case raises, of the three that end a run.
-int RaisedFaults(const std::function<long double()>& compute, long double& result) {
+int RaisedFaults(const std::function<Real80()>& compute, Real80& result) {
     std::feclearexcept(FE_ALL_EXCEPT);
     result = compute();
     return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
@@ -242,29 +243,29 @@ int RaisedFaults(const std::function<long double()>& compute, long double& resul
 
 struct FaultCase {
     const char* name;
-    std::function<long double()> exact;
-    std::function<long double()> library;
-    long double expected;  // a NaN: any NaN
+    std::function<Real80()> exact;
+    std::function<Real80()> library;
+    Real80 expected;  // a NaN: any NaN
     int faults;
 };
 
-volatile long double g_zero = 0.0L;
-volatile long double g_opaque = 0.0L;
+volatile Real80 g_zero = 0.0L;
+volatile Real80 g_opaque = 0.0L;
 
 // The argument through a volatile, so that the compiler cannot fold the C library's call and
 // its flags away.
-long double Opaque(long double value) {
+Real80 Opaque(Real80 value) {
     g_opaque = value;
     return g_opaque;
 }
 
 TEST(ExactElementary, FaultsAreTheCLibrarys) {
     SetUpArithmeticEnvironment();
-    const long double nan = std::numeric_limits<long double>::quiet_NaN();
-    const long double signalling = std::numeric_limits<long double>::signaling_NaN();
-    const long double inf = std::numeric_limits<long double>::infinity();
-    const long double zero = g_zero;
-    const long double minus_zero = -zero;
+    const Real80 nan = std::numeric_limits<Real80>::quiet_NaN();
+    const Real80 signalling = std::numeric_limits<Real80>::signaling_NaN();
+    const Real80 inf = std::numeric_limits<Real80>::infinity();
+    const Real80 zero = g_zero;
+    const Real80 minus_zero = -zero;
     const FaultCase cases[] = {
         {"exp 20000", [] { return ExactExp(20000.0L); }, [] { return expl(Opaque(20000.0L)); }, inf,
          FE_OVERFLOW},
@@ -320,8 +321,8 @@ TEST(ExactElementary, FaultsAreTheCLibrarys) {
          [=] { return powl(Opaque(1.0L), Opaque(nan)); }, 1.0L, 0},
     };
     for (const FaultCase& c : cases) {
-        long double exact = 0.0L;
-        long double library = 0.0L;
+        Real80 exact = 0.0L;
+        Real80 library = 0.0L;
         EXPECT_EQ(RaisedFaults(c.exact, exact), c.faults) << c.name;
         EXPECT_EQ(RaisedFaults(c.library, library), c.faults) << c.name << " (C library)";
         EXPECT_TRUE(SameValue(exact, c.expected)) << c.name << " gives " << Bits(exact);
@@ -333,7 +334,7 @@ TEST(ExactElementary, FaultsAreTheCLibrarys) {
 // raise flags of their own, and the special values), and none is added by a clean call.
 TEST(ExactElementary, LeavesTheCallersFlagsAsTheyWere) {
     SetUpArithmeticEnvironment();
-    const std::function<long double()> clean_calls[] = {
+    const std::function<Real80()> clean_calls[] = {
         [] { return ExactLog(20.5L); },        [] { return ExactLog(0x8p-16448L); },
         [] { return ExactExp(-1.25L); },       [] { return ExactExp(-11399.5L); },
         [] { return ExactPow(0.25L, 1.75L); }, [] { return ExactPow(0.5L, 20000.0L); },
@@ -359,7 +360,7 @@ TEST(ExactElementary, KeepsTheThreadsMpfrExponentRange) {
     mpfr_set_emin(-100);
     mpfr_set_emax(100);
     EXPECT_TRUE(SameValue(ExactExp(-0x1.643p+13L), 0x8p-16447L));
-    EXPECT_TRUE(SameValue(ExactPow(2.0L, 16445.0L), std::numeric_limits<long double>::infinity()));
+    EXPECT_TRUE(SameValue(ExactPow(2.0L, 16445.0L), std::numeric_limits<Real80>::infinity()));
     EXPECT_TRUE(SameValue(ExactLog(0x9.1f09023be94bfdbp+15055L), 0xa.3162a66e450e877p+10L));
     EXPECT_EQ(mpfr_get_emin(), -100);
     EXPECT_EQ(mpfr_get_emax(), 100);
