@@ -160,7 +160,7 @@ SoftBinary80 Rounded(SoftBinary80 a, SoftBinary80 b, Operation operation) {
     const MpfrOperand x(a);
     const MpfrOperand y(b);
     MpfrResult result;
-    const int ternary = operation(result.get(), x.get(), y.get());
+    const int ternary = operation(result.get(), x.get(), y.get(), MPFR_RNDN);
     if (result.Narrow(ternary, kBinary80Emin, kBinary80Emax)) Raise(FE_OVERFLOW | FE_INEXACT);
     return FromNarrowed(result.get());
 }
@@ -301,6 +301,25 @@ SoftBinary80::operator double() const {
     return NarrowFinite<double>(*this, 53, -1073, 1024);
 }
 
+SoftBinary80::operator long double() const {
+    long double value = 0.0L;
+    if constexpr (std::numeric_limits<long double>::digits == 64) {
+        std::memcpy(&value, &significand_, sizeof significand_);
+        std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &sign_exponent_,
+                    sizeof sign_exponent_);
+    } else if (NanField(*this)) {
+        value = Negative(*this) ? -std::numeric_limits<long double>::quiet_NaN()
+                                : std::numeric_limits<long double>::quiet_NaN();
+    } else {
+        mpfr_t wide;
+        mpfr_init2(wide, 64);
+        SetMpfr(wide, *this);
+        value = mpfr_get_ld(wide, MPFR_RNDN);
+        mpfr_clear(wide);
+    }
+    return value;
+}
+
 SoftBinary80::operator float() const {
     if (NanField(*this)) return NarrowedNan<float, std::uint32_t>(*this, 23);
     if (InfField(*this)) return Negative(*this) ? -HUGE_VALF : HUGE_VALF;
@@ -422,9 +441,10 @@ SoftBinary80 Sqrt(SoftBinary80 x) {
         return kDefaultNan;
     }
     if (InfField(x)) return x;
-    return Rounded(x, x, [](mpfr_ptr result, mpfr_srcptr value, mpfr_srcptr /*unused*/) {
-        return mpfr_sqrt(result, value, MPFR_RNDN);
-    });
+    return Rounded(
+        x, x, [](mpfr_ptr result, mpfr_srcptr value, mpfr_srcptr /*unused*/, mpfr_rnd_t rounding) {
+            return mpfr_sqrt(result, value, rounding);
+        });
 }
 
 SoftBinary80 Abs(SoftBinary80 x) {
@@ -579,7 +599,8 @@ std::to_chars_result ToChars(char* first, char* last, SoftBinary80 x, std::chars
         text += "inf";
     } else if (format == std::chars_format::scientific) {
         long exponent = 0;
-        text += ScientificText(LeadingDigits(x, precision + 1, exponent), exponent);
+        const std::string digits = LeadingDigits(x, precision + 1, exponent);
+        text += ScientificText(digits, exponent);
     } else {
         // %g: P significant digits, fixed when -4 <= X < P for the decimal exponent X, then
         // the trailing zeros of the fraction dropped.
@@ -636,7 +657,11 @@ std::from_chars_result FromChars(const char* first, const char* last, SoftBinary
     const int ternary = mpfr_strtofr(result.get(), text.c_str(), nullptr, 10, MPFR_RNDN);
     const bool overflow = result.Narrow(ternary, kBinary80Emin, kBinary80Emax);
     std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
-    if (overflow) return {p, std::errc::result_out_of_range};
+    // As the standard library's: a value beyond the finite ones, or below the normal ones, is
+    // out of range and leaves x as it was.
+    const bool tiny = mpfr_regular_p(result.get()) != 0 && mpfr_get_exp(result.get()) < -16381;
+    const bool vanished = mpfr_zero_p(result.get()) != 0 && ternary != 0;
+    if (overflow || tiny || vanished) return {p, std::errc::result_out_of_range};
     x = FromNarrowed(result.get());
     return {p, std::errc{}};
 }

@@ -55,6 +55,8 @@ class SoftBinary80 {
     constexpr std::uint16_t sign_exponent() const { return sign_exponent_; }
 
     explicit operator double() const;
+    // Exact: long double holds every binary80 value where it is binary80 or binary128.
+    explicit operator long double() const;
     explicit operator float() const;
     // Truncation, as the x87's integer stores under C's conversion.
     template <std::integral Integer>

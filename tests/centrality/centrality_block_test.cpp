@@ -98,8 +98,8 @@ TEST(CentralityBlock, PendingFaultEndsTheRunBeforeTheFirstRow) {
     // A closeness of 1/0 has raised division by zero before the values are ranked.
     SetUpArithmeticEnvironment();
     const NodeTable nodes = NodesOfLinks({{"x", "y"}, {"y", "z"}});
-    volatile Real80 zero = 0.0L;
-    const CentralityRanking ranking = RankCentrality({0, 1.0L / zero, 0.5L, 1.0L / 3.0L});
+    volatile long double zero = 0.0L;
+    const CentralityRanking ranking = RankCentrality({0, Real80(1.0L) / Real80(zero), 0.5L, Real80(1.0L) / 3});
     EXPECT_EQ(ranking.ValuesFault, ArithmeticFault::kDivisionByZero);
     Report report;
     EXPECT_THROW(AppendCentralityBlock("Lead ", ranking, nodes, report), ArithmeticFailure);

@@ -39,7 +39,7 @@ struct BinaryCase {
 };
 
 // clang-format off
-constexpr UnaryCase kLogHardCases[] = {
+const UnaryCase kLogHardCases[] = {
     {0x9.1f09023be94bfdbp+15055L, 0xa.3162a66e450e877p+10L, false},  // 2^-24.1 ulp
     {0xa.16b78dabe7e0f09p+1L, 0xc.04ad33af04c0c01p-2L, true},  // 2^-23.1 ulp
     {0xb.079542e754c1e55p-2L, 0x8.1d4425cfe66df67p-3L, false},  // 2^-23.0 ulp
@@ -57,7 +57,7 @@ constexpr UnaryCase kLogHardCases[] = {
     {0x8.00000000000408p-3L, 0x8.0ffffffffffdf8p-52L, false},
 };
 
-constexpr UnaryCase kExpHardCases[] = {
+const UnaryCase kExpHardCases[] = {
     {-0xd.d844e5ef87eabcfp+0L, 0x8.257e9a065434b32p-23L, true},  // 2^-27.3 ulp
     {-0xa.e0253251891121cp-13L, 0xf.fa90d9da5f1eec2p-4L, false},  // 2^-22.0 ulp
     {-0x8.347fbea0483b904p+4L, 0xc.22f24336df3bfe4p-193L, false},  // 2^-21.7 ulp
@@ -72,7 +72,7 @@ constexpr UnaryCase kExpHardCases[] = {
     {-0xb.c40105d5a5ab3f7p+0L, 0x8.24e8aee2942c3eap-20L, false},  // 2^-20.3 ulp
 };
 
-constexpr BinaryCase kPowHardCases[] = {
+const BinaryCase kPowHardCases[] = {
     {0x9.d3c6a60ca20e379p-8L, 0x8.0675b6dab4508e4p-3L, 0x9.ba0a12943e553d2p-8L, true},  // 2^-23.9 ulp
     {0xf.84adbdc7da24193p+24L, 0x9.cf336b994e588cep+4L, 0xc.cfea21a4e1d9a6cp+4384L, false},  // 2^-23.8 ulp
     {0x8.d3164c65c776bd7p-7L, 0x8.507d8eefb56dbdep-3L, 0xf.e35d35f10768c8bp-8L, true},  // 2^-23.3 ulp
@@ -89,14 +89,14 @@ constexpr BinaryCase kPowHardCases[] = {
 
 // Results below the smallest normal value, 2^-16382: the last place is 2^-16445 (0x8p-16448),
 // and 2^-16446, half of it, rounds to the even 0.
-constexpr UnaryCase kSubnormalExpCases[] = {
+const UnaryCase kSubnormalExpCases[] = {
     {-0x1.62dcp+13L, 0xb.2170e2c64df4782p-16386L, false},  // -11355.5, 63 bits left
     {-0x1.643p+13L, 0x8p-16447L, false},  // -11398: 2^-16444
     {-0x1.6436p+13L, 0x8p-16448L, false},  // -11398.75: 1.06 of 2^-16445
     {-0x1.643cp+13L, 0x0p+0L, false},  // -11399.5: 0.4993 of 2^-16445
 };
 
-constexpr BinaryCase kSubnormalPowCases[] = {
+const BinaryCase kSubnormalPowCases[] = {
     {0x1.8p-1L, 0x1.356p+15L, 0xb.7p-16439L, false},  // 0.75^39600, 8 bits left
     {0x1p+1L, -0x1.00f4p+14L, 0x8p-16448L, false},  // 2^-16445, the smallest
     {0x1p+1L, -0x1.00f8p+14L, 0x0p+0L, false},  // 2^-16446, a tie, to the even 0
@@ -107,13 +107,13 @@ constexpr BinaryCase kSubnormalPowCases[] = {
 // An 80-bit value in hexadecimal, for the messages.
 std::string Bits(Real80 value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%La", value);
+    std::snprintf(text, sizeof text, "%La", static_cast<long double>(value));
     return text;
 }
 
 // The same 80-bit value, the sign of a zero included; any two NaNs are the same.
 bool SameValue(Real80 a, Real80 b) {
-    return std::memcmp(&a, &b, 10) == 0 || (std::isnan(a) && std::isnan(b));
+    return std::memcmp(&a, &b, 10) == 0 || (IsNan(a) && IsNan(b));
 }
 
 TEST(ExactElementary, HardCasesRoundToNearest) {
@@ -135,22 +135,28 @@ TEST(ExactElementary, HardCasesRoundToNearest) {
 // last-bit rounding error from the correct one. Should the library come to round them all
 // correctly, the search finds others.
 TEST(ExactElementary, HardCasesIncludeOnesTheCLibraryRoundsOtherwise) {
+    // Only the C library of a binary80 long double has binary80's last bits to round.
+    if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP();
     SetUpArithmeticEnvironment();
     int marked = 0;
     for (const UnaryCase& c : kLogHardCases) {
         if (!c.library_rounds_otherwise) continue;
         ++marked;
-        EXPECT_FALSE(SameValue(logl(c.x), c.expected)) << "logl " << Bits(c.x);
+        EXPECT_FALSE(SameValue(logl(static_cast<long double>(c.x)), c.expected))
+            << "logl " << Bits(c.x);
     }
     for (const UnaryCase& c : kExpHardCases) {
         if (!c.library_rounds_otherwise) continue;
         ++marked;
-        EXPECT_FALSE(SameValue(expl(c.x), c.expected)) << "expl " << Bits(c.x);
+        EXPECT_FALSE(SameValue(expl(static_cast<long double>(c.x)), c.expected))
+            << "expl " << Bits(c.x);
     }
     for (const BinaryCase& c : kPowHardCases) {
         if (!c.library_rounds_otherwise) continue;
         ++marked;
-        EXPECT_FALSE(SameValue(powl(c.x, c.y), c.expected)) << "powl " << Bits(c.x);
+        EXPECT_FALSE(SameValue(powl(static_cast<long double>(c.x), static_cast<long double>(c.y)),
+                               c.expected))
+            << "powl " << Bits(c.x);
     }
     EXPECT_GE(marked, 3);
 }
@@ -226,7 +232,7 @@ TEST(ExactElementary, FastLogAgreesWithMpfrEverywhere) {
     for (int i = 0; i < 60000; ++i) {
         const std::uint64_t significand = random() | (std::uint64_t{1} << 63U);
         const int exponent = static_cast<int>(random() % 32765) - 16382;
-        check(std::ldexp(static_cast<Real80>(significand), exponent - 63));
+        check(Ldexp(static_cast<Real80>(significand), exponent - 63));
     }
     check(1.0L);
     check(std::numeric_limits<Real80>::max());
@@ -249,13 +255,13 @@ struct FaultCase {
     int faults;
 };
 
-volatile Real80 g_zero = 0.0L;
-volatile Real80 g_opaque = 0.0L;
+volatile long double g_zero = 0.0L;
+volatile long double g_opaque = 0.0L;
 
 // The argument through a volatile, so that the compiler cannot fold the C library's call and
 // its flags away.
-Real80 Opaque(Real80 value) {
-    g_opaque = value;
+long double Opaque(Real80 value) {
+    g_opaque = static_cast<long double>(value);
     return g_opaque;
 }
 
@@ -264,7 +270,7 @@ TEST(ExactElementary, FaultsAreTheCLibrarys) {
     const Real80 nan = std::numeric_limits<Real80>::quiet_NaN();
     const Real80 signalling = std::numeric_limits<Real80>::signaling_NaN();
     const Real80 inf = std::numeric_limits<Real80>::infinity();
-    const Real80 zero = g_zero;
+    const Real80 zero = static_cast<long double>(g_zero);
     const Real80 minus_zero = -zero;
     const FaultCase cases[] = {
         {"exp 20000", [] { return ExactExp(20000.0L); }, [] { return expl(Opaque(20000.0L)); }, inf,

@@ -56,7 +56,7 @@ PowerLawFit LiteralPowerLawFit(const Degrees& sorted) {
         fit.CandidateD[c] = -1e20F;
         for (std::int32_t k = 1; k <= n; ++k) {
             const Real80 difference =
-                fabsl(static_cast<Real80>(model[k]) - static_cast<Real80>(empirical[k]));
+                Abs(static_cast<Real80>(model[k]) - static_cast<Real80>(empirical[k]));
             if (difference > fit.CandidateD[c]) fit.CandidateD[c] = static_cast<float>(difference);
         }
     }
