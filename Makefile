@@ -39,6 +39,10 @@ test-no-figure: deps
 
 # The Debian package (build/release/lumova_VERSION_ARCH.deb), made by CPack from the release
 # build: the programs are not built again.
+# The aarch64 cross build and its tests under qemu-aarch64 (installs what it needs).
+test-aarch64:
+	scripts/test-aarch64
+
 package: build
 	@cd build/release && cpack -G DEB >&2
 

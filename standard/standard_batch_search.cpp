@@ -2,6 +2,14 @@
 
 #include <bit>
 
+// The lane loops are cloned for AVX2 on x86 (chosen when the program starts); elsewhere they
+// are built once, in the baseline vector set.
+#if defined(__x86_64__) || defined(__i386__)
+#define LUMOVA_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LUMOVA_AVX2_CLONES
+#endif
+
 namespace lumova {
 namespace {
 
@@ -263,7 +271,7 @@ void StandardBatchSearch::Withdraw(std::size_t level) {
 // the source: each level gathers from the one before it, published. Built twice, for the
 // baseline x86-64 set and for AVX2 (a block in one instruction); the loader picks one. The
 // lanes are rounded alike in both.
-__attribute__((target_clones("avx2", "default"))) void StandardBatchSearch::CountShortestPaths() {
+LUMOVA_AVX2_CLONES void StandardBatchSearch::CountShortestPaths() {
     const Lanes4 zero = {};
     LaneBlock* const values = values_.data();
     for (std::size_t e = block_start_[0]; e < block_start_[1]; ++e) {
@@ -306,7 +314,7 @@ __attribute__((target_clones("avx2", "default"))) void StandardBatchSearch::Coun
 // published. A source's own delta (level 0) is never formed; the deepest level's is 0 and is
 // formed like the others. Each entry adds its lanes' deltas to its node's sum, paired in a
 // fixed tree: blocks in order, the levels of a block from the deepest up.
-__attribute__((target_clones("avx2", "default"))) void StandardBatchSearch::AccumulateDependencies(
+LUMOVA_AVX2_CLONES void StandardBatchSearch::AccumulateDependencies(
     std::span<double> dependencies) {
     const Lanes4 zero = {};
     const Lanes4 one = {1.0, 1.0, 1.0, 1.0};
