@@ -6,7 +6,7 @@ FILE ?= examples/karate.txt
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build run test test-asan test-no-figure package test-package bench gui screenshot \
+.PHONY: deps build run test test-asan test-no-figure test-aarch64 package test-package bench gui screenshot \
         figure format format-check tidy clean
 
 deps:

@@ -99,7 +99,8 @@ TEST(CentralityBlock, PendingFaultEndsTheRunBeforeTheFirstRow) {
     SetUpArithmeticEnvironment();
     const NodeTable nodes = NodesOfLinks({{"x", "y"}, {"y", "z"}});
     volatile long double zero = 0.0L;
-    const CentralityRanking ranking = RankCentrality({0, Real80(1.0L) / Real80(zero), 0.5L, Real80(1.0L) / 3});
+    const CentralityRanking ranking =
+        RankCentrality({0, Real80(1.0L) / Real80(zero), 0.5L, Real80(1.0L) / 3});
     EXPECT_EQ(ranking.ValuesFault, ArithmeticFault::kDivisionByZero);
     Report report;
     EXPECT_THROW(AppendCentralityBlock("Lead ", ranking, nodes, report), ArithmeticFailure);
