@@ -6,7 +6,7 @@ FILE ?= examples/karate.txt
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build run test test-asan test-no-figure test-aarch64 package test-package bench gui screenshot \
+.PHONY: deps build run test test-asan test-tsan fuzz test-no-figure test-aarch64 package test-package bench gui screenshot \
         figure format format-check tidy clean
 
 deps:
@@ -22,10 +22,26 @@ run: build
 test: build
 	@ctest --preset release -j $(JOBS)
 
+# clang's AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite (the build that
+# also holds the fuzz target), so that CI builds the project with both GCC and clang.
 test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# The tests whose work is shared among threads (the searches, the run's stop, the run control)
+# under ThreadSanitizer.
+test-tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS) \
+	    --target lumova_ground_tests lumova_centrality_tests lumova_pipeline_tests >&2
+	@TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/lumova_ground_tests
+	@TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/lumova_centrality_tests
+	@TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/lumova_pipeline_tests
+
+# The fuzz target for a minute (scripts/fuzz SECONDS for longer), in the sanitized build.
+fuzz: deps
+	@scripts/fuzz 60
 
 # A build without cairo and pango (LUMOVA_FIGURE=OFF): the program and the tests of its options
 # and outputs, where --plot is refused.

@@ -2,11 +2,15 @@
 // report file's bytes (every line followed by CR LF) to standard output or to -o OUT, and on
 // request the node table, the JSON summary, the degree table and the degree figure beside it.
 // Every output file is written whole or not at all: an existing file of that name survives a
-// run that fails.
+// run that fails. The run's progress is shown on standard error (app/progress_display), and
+// SIGINT and SIGTERM stop it without leaving any output (app/stop_signals).
+
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/progress_display.hpp"
+#include "app/stop_signals.hpp"
+#include "centrality/worker_threads.hpp"
+#include "ground/memory_limits.hpp"
 #include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "ground/start_up.hpp"
@@ -31,7 +39,7 @@ constexpr const char* kUsage =
     "Usage: lumova-report FILE [-o OUT] [--nodes TABLE.csv] [--json SUMMARY.json]\n"
     "                     [--standard-measures] [--threads N] [--quiet]\n"
     "                     [--plot FIGURE.svg|.pdf|.png] [--degree-table TABLE.tsv]\n"
-    "                     [--tail-test [--bootstrap N] [--seed S]]\n"
+    "                     [--tail-test [--bootstrap N] [--seed S]] [--progress]\n"
     "Analyses the network in FILE (one link a line: name,name,third field) and writes its\n"
     "report, each line ended by CR LF, to standard output or to OUT. FILE - reads standard\n"
     "input; an output named - is standard output, and at most one output may be.\n"
@@ -63,7 +71,12 @@ constexpr const char* kUsage =
     "                     the same p for any number of threads\n"
     "  --threads N        worker threads of the shortest-path search and of the tail\n"
     "                     test's bootstrap (default: the CPUs this process may use)\n"
-    "  --quiet            no notes on standard error (failures are still said)\n"
+    "  --progress         show the run's progress on standard error also when that is\n"
+    "                     not a terminal: a line as each lasting stage starts, and one\n"
+    "                     every 5 s of a counted stage (on a terminal it is always shown,\n"
+    "                     as one line redrawn in place)\n"
+    "  --quiet            no notes and no progress on standard error (failures are still\n"
+    "                     said)\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -71,18 +84,27 @@ constexpr const char* kUsage =
     "Each output file appears whole when the run ends, or not at all.\n"
     "\n"
     "Exit status: 0 when every output was written (also when the analysis ended early,\n"
-    "which is said on standard error), 1 when FILE or an output cannot be used or the\n"
-    "standard measures or the tail test asked for could not be computed, or the figure\n"
-    "or the degree table could not be made (a run that ended before the degree classes),\n"
-    "2 for wrong usage (also --plot in a build without cairo and pango).\n"
+    "which is said on standard error), 1 when FILE or an output cannot be used (an\n"
+    "unreadable FILE writes no output file; standard output still gets the report's\n"
+    "reference block) or the standard measures or the tail test asked for could not be\n"
+    "computed, or the figure or the degree table could not be made (a run that ended\n"
+    "before the degree classes), 2 for wrong usage (also --plot in a build without cairo\n"
+    "and pango), 4 when the run ran out of memory (said with the stage and the memory in\n"
+    "use; no output is written), 130 when stopped by SIGINT (Ctrl-C) and 143 when stopped\n"
+    "by SIGTERM: a stopped run writes no output, and an existing file of an output's name\n"
+    "stays as it was.\n"
     "\n"
     "Examples:\n"
     "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
     "  lumova-report - --json - < network.txt\n"
     "  lumova-report network.txt -o report.txt --plot degrees.pdf\n"
-    "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n";
+    "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n"
+    "  lumova-report large.txt -o report.txt --progress 2> progress.log\n";
 
 constexpr std::string_view kStandardStream = "-";
+
+// The run, the standard measures or the tail test could not have the memory they needed.
+constexpr int kOutOfMemoryStatus = 4;
 
 struct Arguments {
     std::string file;
@@ -95,6 +117,7 @@ struct Arguments {
     std::optional<std::int64_t> bootstrap;  // --bootstrap
     std::optional<std::uint64_t> seed;      // --seed
     bool quiet = false;
+    bool progress = false;  // --progress
 
     // The degree figure and its data.
     std::optional<std::string> plot;          // --plot
@@ -119,13 +142,61 @@ struct Output {
     std::string bytes;
 };
 
-// Writes one output and says on standard error why it could not be.
-bool Write(const Output& output) {
-    const lumova::OutputFileResult result =
-        output.path ? lumova::WriteOutputFile(*output.path, output.bytes)
-                    : lumova::WriteStandardOutput(output.bytes);
+// Says on standard error why an output could not be written; false then.
+bool Said(const lumova::OutputFileResult& result) {
     if (!result.ok()) std::cerr << "lumova-report: " << result.message << "\n";
     return result.ok();
+}
+
+// Writes the outputs so that a stop leaves none of them: every file into its temporary file
+// first; then standard output and the devices and FIFOs, which cannot be taken back; then all
+// files in place at once. A stop at any point before that ends the process (StopSignals::Exit).
+// False when an output could not be written.
+bool WriteOutputs(const std::vector<Output>& outputs, lumova::StopSignals& stop,
+                  const lumova::RunControl& control) {
+    bool ok = true;
+    std::vector<lumova::PendingOutputFile> pending;
+    std::vector<const Output*> pending_outputs;
+    for (const Output& output : outputs) {
+        if (!output.path) continue;
+        lumova::PendingOutputFile file;
+        const lumova::OutputFileResult result = stop.Prepare(*output.path, output.bytes, file);
+        stop.ExitIfStopped();
+        if (!Said(result)) {
+            ok = false;
+            continue;
+        }
+        pending.push_back(std::move(file));
+        pending_outputs.push_back(&output);
+    }
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (!pending[i].in_place()) continue;
+        const lumova::OutputFileResult result =
+            lumova::PlaceOutputFile(pending[i], pending_outputs[i]->bytes, &control);
+        stop.ExitIfStopped();
+        ok = Said(result) && ok;
+    }
+    for (const Output& output : outputs) {
+        if (output.path) continue;
+        const lumova::OutputFileResult result = lumova::WriteStandardOutput(output.bytes, &control);
+        stop.ExitIfStopped();
+        ok = Said(result) && ok;
+    }
+    for (const lumova::OutputFileResult& result : stop.PlaceAll(pending)) {
+        ok = Said(result) && ok;
+    }
+    return ok;
+}
+
+// How the progress is shown, if at all: a status line on a terminal that can redraw one, log
+// lines elsewhere when --progress asks for them, never with --quiet.
+std::optional<lumova::ProgressStyle> ProgressStyleFor(const Arguments& arguments) {
+    if (arguments.quiet) return std::nullopt;
+    const char* term = std::getenv("TERM");
+    const bool redraws = term == nullptr || std::string_view(term) != "dumb";
+    if (::isatty(STDERR_FILENO) == 1 && redraws) return lumova::ProgressStyle::kStatusLine;
+    if (arguments.progress) return lumova::ProgressStyle::kLogLines;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -151,6 +222,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--quiet") {
             arguments.quiet = true;
+            continue;
+        }
+        if (arg == "--progress") {
+            arguments.progress = true;
             continue;
         }
         if (arg == "--plot" || arg == "--degree-table") {
@@ -216,6 +291,15 @@ int main(int argc, char** argv) {
         have_file = true;
     }
     if (!have_file) return UsageError("no FILE given");
+    // More workers than CPUs only cost memory: each has its own search state.
+    if (const unsigned cpus = lumova::DefaultThreadCount(); arguments.threads > cpus) {
+        if (!arguments.quiet) {
+            std::cerr << "lumova-report: note: --threads " << arguments.threads
+                      << " is more than the " << cpus << " CPUs this process may use; using "
+                      << cpus << "\n";
+        }
+        arguments.threads = cpus;
+    }
     if ((arguments.bootstrap || arguments.seed) && !arguments.tail_test) {
         return UsageError("--bootstrap and --seed belong to --tail-test");
     }
@@ -259,9 +343,36 @@ int main(int argc, char** argv) {
     options.tail_test = arguments.tail_test;
     if (arguments.bootstrap) options.bootstrap_count = *arguments.bootstrap;
     if (arguments.seed) options.seed = *arguments.seed;
+    // The run can be followed and stopped from here on: a stop ends the process, with no
+    // output, wherever it comes.
+    lumova::RunControl control;
+    options.control = &control;
+    std::optional<lumova::ProgressDisplay> progress;
+    if (const std::optional<lumova::ProgressStyle> style = ProgressStyleFor(arguments)) {
+        progress.emplace(control, *style, STDERR_FILENO);
+    }
+    lumova::StopSignals stop(control, [&progress] {
+        if (progress) progress->Abandon();
+    });
+    if (progress) progress->Start();
     lumova::AnalysisResults results;
     const lumova::RunOutcome outcome =
         lumova::RunAnalysis(arguments.file, report, options, &results);
+    if (progress) progress->Finish();
+    stop.ExitIfStopped();
+
+    // Out of memory is a failure, never a result: no output, a status of its own, and what the
+    // run had taken, so that the user can tell a machine too small from a limit set too low.
+    if (outcome.out_of_memory) {
+        const std::string& where = !outcome.failure.empty() ? outcome.failure
+                                   : !outcome.standard_measures_failure.empty()
+                                       ? outcome.standard_measures_failure
+                                       : outcome.tail_test_failure;
+        std::cerr << "lumova-report: " << where << " (the run had "
+                  << lumova::MemoryAmountText(outcome.memory_peak)
+                  << " of memory at its peak); no output was written\n";
+        return kOutOfMemoryStatus;
+    }
 
     int status = 0;
     if (outcome.file_unreadable) {
@@ -298,20 +409,28 @@ int main(int argc, char** argv) {
     const auto path_of = [](const std::optional<std::string>& named) {
         return *named == kStandardStream ? std::nullopt : named;
     };
+    // The bytes of a large network's outputs take a while to make: a stop is looked at after
+    // each.
     std::vector<Output> outputs;
-    if (report_wanted) {
+    // An unreadable FILE leaves every output file as it was; the reference block alone goes to
+    // standard output, as it always has.
+    const bool report_to_file = arguments.report && *arguments.report != kStandardStream;
+    if (report_wanted && !(outcome.file_unreadable && report_to_file)) {
         outputs.push_back({arguments.report ? path_of(arguments.report) : std::nullopt,
                            lumova::ReportFileBytes(report)});
+        stop.ExitIfStopped();
     }
     // The table and the summary describe a network; without one there is nothing to write.
     if (!outcome.file_unreadable) {
         if (arguments.nodes) {
             outputs.push_back({path_of(arguments.nodes), lumova::NodeTableCsv(results)});
+            stop.ExitIfStopped();
         }
         if (arguments.json) {
             outputs.push_back(
                 {path_of(arguments.json),
                  lumova::JsonSummary(results, outcome, "lumova-report", LUMOVA_VERSION)});
+            stop.ExitIfStopped();
         }
     }
     // The degree table and the figure need the degree classes.
@@ -340,6 +459,7 @@ int main(int argc, char** argv) {
         if (figure && arguments.plot) {
             lumova::FigureBytes drawn;
             figure_module.draw(*figure, *lumova::FigureFormatOfPath(*arguments.plot), drawn);
+            stop.ExitIfStopped();
             if (drawn.ok()) {
                 outputs.push_back({*arguments.plot, std::move(drawn.bytes)});
             } else {
@@ -349,8 +469,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (const Output& output : outputs) {
-        if (!Write(output)) status = 1;
-    }
+    if (!WriteOutputs(outputs, stop, control)) status = 1;
     return status;
 }

@@ -8,9 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <map>
 #include <string>
-#include <tuple>
 
 #include "bench/bench_networks.hpp"
 #include "centrality/shortest_paths.hpp"
@@ -21,27 +19,13 @@
 namespace {
 
 using lumova::AdjacencyMatrix;
-using lumova::bench::LinkPairs;
 
-enum Shape : int { kRandom = 0, kPreferential = 1 };
-
-// Networks are built once per (shape, nodes, links a node) and kept for the run.
-const AdjacencyMatrix& Network(int shape, std::int32_t nodes, std::int32_t links_per_node) {
-    static std::map<std::tuple<int, std::int32_t, std::int32_t>, AdjacencyMatrix> cache;
-    auto [at, fresh] = cache.try_emplace({shape, nodes, links_per_node});
-    if (fresh) {
-        const LinkPairs pairs =
-            shape == kRandom
-                ? lumova::bench::RandomLinks(nodes, std::int64_t{links_per_node} * nodes, 1)
-                : lumova::bench::PreferentialAttachmentLinks(nodes, links_per_node, 1);
-        at->second = lumova::AdjacencyFromPairs(nodes, pairs);
-    }
-    return at->second;
-}
+using lumova::bench::CachedNetwork;
+using lumova::bench::kPreferential;
+using lumova::bench::kRandom;
 
 void Label(benchmark::State& state, int shape, unsigned threads) {
-    state.SetLabel(std::string(shape == kRandom ? "ER" : "BA") + ", " + std::to_string(threads) +
-                   (threads == 1 ? " thread" : " threads"));
+    state.SetLabel(lumova::bench::ShapeLabel(shape, threads));
 }
 
 // Arguments: shape, nodes, links a node, threads (0 = every CPU the process may use).
@@ -50,7 +34,7 @@ void BM_AllPairsSearch(benchmark::State& state) {
     const auto nodes = static_cast<std::int32_t>(state.range(1));
     const auto links_per_node = static_cast<std::int32_t>(state.range(2));
     const auto threads = static_cast<unsigned>(state.range(3));
-    const AdjacencyMatrix& matrix = Network(shape, nodes, links_per_node);
+    const AdjacencyMatrix& matrix = CachedNetwork(shape, nodes, links_per_node);
     Label(state, shape, threads == 0 ? lumova::DefaultThreadCount() : threads);
 
     lumova::ShortestPathResults results;
@@ -68,7 +52,7 @@ void BM_AllPairsSearch(benchmark::State& state) {
 
 void BM_DefinedScan(benchmark::State& state) {
     const auto nodes = static_cast<std::int32_t>(state.range(0));
-    const AdjacencyMatrix& matrix = Network(kRandom, nodes, 5);
+    const AdjacencyMatrix& matrix = CachedNetwork(kRandom, nodes, 5);
     Label(state, kRandom, 1);
     lumova::testing::DefinedScanResults defined;
     for (auto _ : state) {

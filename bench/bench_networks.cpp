@@ -1,6 +1,9 @@
 #include "bench/bench_networks.hpp"
 
+#include <map>
 #include <random>
+#include <string>
+#include <tuple>
 #include <unordered_set>
 
 namespace lumova::bench {
@@ -62,6 +65,23 @@ std::string NetworkFileBytes(const LinkPairs& pairs) {
         bytes += ",1\n";
     }
     return bytes;
+}
+
+const AdjacencyMatrix& CachedNetwork(int shape, std::int32_t nodes, std::int32_t links_per_node) {
+    static std::map<std::tuple<int, std::int32_t, std::int32_t>, AdjacencyMatrix> cache;
+    auto [at, fresh] = cache.try_emplace({shape, nodes, links_per_node});
+    if (fresh) {
+        const LinkPairs pairs = shape == kRandom
+                                    ? RandomLinks(nodes, std::int64_t{links_per_node} * nodes, 1)
+                                    : PreferentialAttachmentLinks(nodes, links_per_node, 1);
+        at->second = AdjacencyFromPairs(nodes, pairs);
+    }
+    return at->second;
+}
+
+std::string ShapeLabel(int shape, unsigned threads) {
+    return std::string(shape == kRandom ? "ER" : "BA") + ", " + std::to_string(threads) +
+           (threads == 1 ? " thread" : " threads");
 }
 
 }  // namespace lumova::bench

@@ -5,6 +5,7 @@
 // is compiled into the entry point of its kernel, with that kernel's instruction set. Read by
 // those two files only; the rest of the program sees BatchSearch (source_batch_search.hpp).
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -166,6 +167,54 @@ class SlicedCounter {
     int used_ = 0;
 };
 
+// Levels of a batch's search, or a run of them: level `first` + i is entries start[i] ..
+// start[i + 1] - 1, each a node and the sources that reach it at that distance.
+template <class Word>
+struct LevelList {
+    std::vector<std::int32_t> nodes;
+    std::vector<Word> masks;
+    std::vector<std::size_t> start{0};
+    std::int32_t first = 0;
+
+    void Reset(std::int32_t first_level) {
+        nodes.clear();
+        masks.clear();
+        start.assign(1, 0);
+        first = first_level;
+    }
+    void EndLevel() { start.push_back(nodes.size()); }
+    std::size_t Begin(std::int32_t level) const {
+        return start[static_cast<std::size_t>(level - first)];
+    }
+    std::size_t End(std::int32_t level) const {
+        return start[static_cast<std::size_t>(level - first) + 1];
+    }
+    std::int32_t Last() const { return first + static_cast<std::int32_t>(start.size()) - 2; }
+    std::size_t Entries() const { return nodes.size(); }
+    // Appends level `level` of `from` as the next level.
+    void Append(const LevelList& from, std::int32_t level) {
+        const auto begin = static_cast<std::ptrdiff_t>(from.Begin(level));
+        const auto end = static_cast<std::ptrdiff_t>(from.End(level));
+        nodes.insert(nodes.end(), from.nodes.begin() + begin, from.nodes.begin() + end);
+        masks.insert(masks.end(), from.masks.begin() + begin, from.masks.begin() + end);
+        EndLevel();
+    }
+    // Forgets the levels before `level`.
+    void DropBefore(std::int32_t level) {
+        const std::size_t cut = Begin(level);
+        nodes.erase(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(cut));
+        masks.erase(masks.begin(), masks.begin() + static_cast<std::ptrdiff_t>(cut));
+        start.erase(start.begin(), start.begin() + (level - first));
+        for (std::size_t& s : start) s -= cut;
+        first = level;
+    }
+};
+
+// The slices of a pending count every node has, for counts below 2^8 (Kernel::pending_low_):
+// 6 left a block of high slices with two thirds of the nodes of a random network of 100,000
+// nodes and 1,000,000 links at once, 8 with a quarter.
+inline constexpr int kLowSlices = 8;
+
 template <int K, class Ops = GenericOps>
 class Kernel {
   public:
@@ -179,9 +228,18 @@ class Kernel {
                   1),
           nodes_(static_cast<std::size_t>(graph.node_count) + 1),
           level_above_(static_cast<std::size_t>(graph.node_count) + 1),
+          low_slices_(std::min(slices_, kLowSlices)),
+          high_slices_(slices_ - low_slices_),
           pending_top_(static_cast<std::size_t>(graph.node_count) + 1, 0),
-          pending_(static_cast<std::size_t>(slices_) *
-                   (static_cast<std::size_t>(graph.node_count) + 1)) {}
+          pending_low_(static_cast<std::size_t>(low_slices_) *
+                       (static_cast<std::size_t>(graph.node_count) + 1)),
+          high_block_(static_cast<std::size_t>(graph.node_count) + 1, -1) {
+        // Room for the levels kept at once and one level more, so that they never move.
+        const std::size_t room =
+            LevelEntryBudget(graph.node_count) + static_cast<std::size_t>(graph.node_count) + 1;
+        levels_.nodes.reserve(room);
+        levels_.masks.reserve(room);
+    }
 
     // The sources are the nodes numbered first_number .. first_number + source_count - 1.
     // distance_sums and reached_counts are by node number, inner_counts by position.
@@ -211,31 +269,41 @@ class Kernel {
     // reached by all sources gathering the sources of its neighbours on the last level. The
     // second reads each link once, in order and without a branch on what it finds, and pays off
     // once the last level is large.
+    //
+    // The levels are kept only while they fit in LevelEntryBudget: past it, the last two levels
+    // become a checkpoint and those before them are dropped, so that a deep network (a path, on
+    // which a node lies on a level for every source of the batch) costs a worker no more than
+    // a shallow one. The counting pass rebuilds the dropped levels from the checkpoints.
     void SearchForward(std::int32_t first_number, std::int32_t source_count) {
         const std::int32_t n = graph_.node_count;
         const Word all_sources = Word::Below(source_count);
         std::int64_t open_links = graph_.NeighbourEntryCount();
         std::int64_t level_links = 0;
+        const std::size_t budget = LevelEntryBudget(n);
 
-        level_nodes_.clear();
-        level_masks_.clear();
-        level_start_.assign(1, 0);
+        levels_.Reset(-1);
+        levels_.EndLevel();  // level -1 has no nodes
         for (std::int32_t b = 0; b < source_count; ++b) {
             const std::int32_t source = graph_.position_of[first_number + b];
             nodes_[source].seen = Word::Bit(b);
-            level_nodes_.push_back(source);
-            level_masks_.push_back(Word::Bit(b));
+            levels_.nodes.push_back(source);
+            levels_.masks.push_back(Word::Bit(b));
             level_links += static_cast<std::int64_t>(graph_.Neighbours(source).size());
         }
-        level_start_.push_back(level_nodes_.size());
+        levels_.EndLevel();
+        checkpoints_.Reset(0);
+        checkpoint_levels_.clear();
+        AddCheckpoint(0);
 
-        for (std::size_t level = 0; level_start_[level] < level_start_[level + 1]; ++level) {
+        std::vector<std::int32_t>& level_nodes = levels_.nodes;
+        std::vector<Word>& level_masks = levels_.masks;
+        for (std::int32_t level = 0; levels_.Begin(level) < levels_.End(level); ++level) {
             ThrowIfStopped(control_);
-            const std::size_t begin = level_start_[level];
-            const std::size_t end = level_start_[level + 1];
+            const std::size_t begin = levels_.Begin(level);
+            const std::size_t end = levels_.End(level);
             if (level_links * kTopDownCost > open_links + n) {
                 for (std::size_t e = begin; e < end; ++e) {
-                    level_above_[level_nodes_[e]] = level_masks_[e];
+                    level_above_[level_nodes[e]] = level_masks[e];
                 }
                 level_links = 0;
                 for (std::int32_t w = 1; w <= n; ++w) {
@@ -248,39 +316,142 @@ class Kernel {
                     const Word fresh = gathered & ~node.seen;
                     if (!Ops::Any(fresh)) continue;
                     node.seen |= fresh;
-                    level_nodes_.push_back(w);
-                    level_masks_.push_back(fresh);
+                    level_nodes.push_back(w);
+                    level_masks.push_back(fresh);
                     level_links += static_cast<std::int64_t>(neighbours.size());
                     if (!Ops::Any(node.seen ^ all_sources)) {
                         open_links -= static_cast<std::int64_t>(neighbours.size());
                     }
                 }
-                for (std::size_t e = begin; e < end; ++e) level_above_[level_nodes_[e]] = Word{};
+                for (std::size_t e = begin; e < end; ++e) level_above_[level_nodes[e]] = Word{};
             } else {
                 for (std::size_t e = begin; e < end; ++e) {
                     if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
-                    const Word sources = level_masks_[e];
-                    for (const std::int32_t w : graph_.Neighbours(level_nodes_[e])) {
+                    const Word sources = level_masks[e];
+                    for (const std::int32_t w : graph_.Neighbours(level_nodes[e])) {
                         NodeBits& node = nodes_[w];
                         const Word fresh = sources & ~node.seen;
                         if (!Ops::Any(fresh)) continue;
-                        if (!Ops::Any(node.discovered)) level_nodes_.push_back(w);
+                        if (!Ops::Any(node.discovered)) level_nodes.push_back(w);
                         node.discovered |= fresh;
                         node.seen |= fresh;
                     }
                 }
                 level_links = 0;
-                for (std::size_t e = end; e < level_nodes_.size(); ++e) {
-                    const std::int32_t w = level_nodes_[e];
+                for (std::size_t e = end; e < level_nodes.size(); ++e) {
+                    const std::int32_t w = level_nodes[e];
                     NodeBits& node = nodes_[w];
-                    level_masks_.push_back(node.discovered);
+                    level_masks.push_back(node.discovered);
                     node.discovered = Word{};
                     const auto degree = static_cast<std::int64_t>(graph_.Neighbours(w).size());
                     level_links += degree;
                     if (!Ops::Any(node.seen ^ all_sources)) open_links -= degree;
                 }
             }
-            level_start_.push_back(level_nodes_.size());
+            levels_.EndLevel();
+
+            // A checkpoint only where its two levels are small beside what it lets go.
+            const std::size_t kept = levels_.Entries();
+            if (kept > budget && (kept - begin) * 4 <= kept &&
+                levels_.End(level + 1) > levels_.Begin(level + 1)) {
+                AddCheckpoint(level + 1);
+                levels_.DropBefore(level);
+            }
+        }
+
+        // The rebuilt levels gather their nodes in `seen`; the dropped levels can no longer
+        // say which nodes to clear.
+        if (checkpoint_levels_.size() > 1) {
+            for (NodeBits& node : nodes_) node.seen = Word{};
+        }
+    }
+
+    // Levels level - 1 and level, from which the levels after them follow.
+    void AddCheckpoint(std::int32_t level) {
+        checkpoints_.Append(levels_, level - 1);
+        checkpoints_.Append(levels_, level);
+        checkpoint_levels_.push_back(level);
+    }
+
+    // Rebuilds the levels of checkpoint `checkpoint` up to `last`: on an undirected network a
+    // source reaches a node at distance d + 1 exactly when it reaches a neighbour at d and the
+    // node itself at neither d nor d - 1, so two levels give the next one. While it runs,
+    // level_above_ holds each node's sources at d, `discovered` those at d - 1 and `seen`
+    // those of the level being built top down; it leaves all three clean.
+    void RebuildLevels(std::size_t checkpoint, std::int32_t last) {
+        const std::int32_t n = graph_.node_count;
+        const std::int64_t all_links = graph_.NeighbourEntryCount();
+        const std::int32_t first = checkpoint_levels_[checkpoint];
+        const auto at = static_cast<std::int32_t>(2 * checkpoint);
+        levels_.Reset(first - 1);
+        levels_.Append(checkpoints_, at);
+        levels_.Append(checkpoints_, at + 1);
+        std::vector<std::int32_t>& level_nodes = levels_.nodes;
+        std::vector<Word>& level_masks = levels_.masks;
+        for (std::size_t e = levels_.Begin(first - 1); e < levels_.End(first - 1); ++e) {
+            nodes_[level_nodes[e]].discovered = level_masks[e];
+        }
+        std::int64_t level_links = 0;
+        for (std::size_t e = levels_.Begin(first); e < levels_.End(first); ++e) {
+            level_above_[level_nodes[e]] = level_masks[e];
+            level_links += static_cast<std::int64_t>(graph_.Neighbours(level_nodes[e]).size());
+        }
+
+        for (std::int32_t level = first; level < last; ++level) {
+            ThrowIfStopped(control_);
+            const std::size_t begin = levels_.Begin(level);
+            const std::size_t end = levels_.End(level);
+            if (level_links * kTopDownCost > all_links + n) {
+                level_links = 0;
+                for (std::int32_t w = 1; w <= n; ++w) {
+                    if (w % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
+                    Word gathered;
+                    const auto neighbours = graph_.Neighbours(w);
+                    for (const std::int32_t u : neighbours) gathered |= level_above_[u];
+                    const Word fresh = gathered & ~(level_above_[w] | nodes_[w].discovered);
+                    if (!Ops::Any(fresh)) continue;
+                    level_nodes.push_back(w);
+                    level_masks.push_back(fresh);
+                    level_links += static_cast<std::int64_t>(neighbours.size());
+                }
+            } else {
+                for (std::size_t e = begin; e < end; ++e) {
+                    if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
+                    const Word sources = level_masks[e];
+                    for (const std::int32_t w : graph_.Neighbours(level_nodes[e])) {
+                        NodeBits& node = nodes_[w];
+                        const Word fresh = sources & ~(level_above_[w] | node.discovered);
+                        if (!Ops::Any(fresh)) continue;
+                        if (!Ops::Any(node.seen)) level_nodes.push_back(w);
+                        node.seen |= fresh;
+                    }
+                }
+                level_links = 0;
+                for (std::size_t e = end; e < level_nodes.size(); ++e) {
+                    const std::int32_t w = level_nodes[e];
+                    level_masks.push_back(nodes_[w].seen);
+                    nodes_[w].seen = Word{};
+                    level_links += static_cast<std::int64_t>(graph_.Neighbours(w).size());
+                }
+            }
+            levels_.EndLevel();
+
+            for (std::size_t e = levels_.Begin(level - 1); e < begin; ++e) {
+                nodes_[level_nodes[e]].discovered = Word{};
+            }
+            for (std::size_t e = begin; e < end; ++e) {
+                nodes_[level_nodes[e]].discovered = level_masks[e];
+                level_above_[level_nodes[e]] = Word{};
+            }
+            for (std::size_t e = end; e < level_nodes.size(); ++e) {
+                level_above_[level_nodes[e]] = level_masks[e];
+            }
+        }
+        for (std::size_t e = levels_.Begin(last - 1); e < levels_.End(last - 1); ++e) {
+            nodes_[level_nodes[e]].discovered = Word{};
+        }
+        for (std::size_t e = levels_.Begin(last); e < levels_.End(last); ++e) {
+            level_above_[level_nodes[e]] = Word{};
         }
     }
 
@@ -293,6 +464,9 @@ class Kernel {
     // The counts of one node are held for all sources at once, bit-sliced (pending_): passing a
     // subtree up is one bitwise addition per parent, not one addition per source. A node's
     // slices lie side by side, so that the addition reads and writes one or two cache lines.
+    //
+    // The levels come in runs, from the last checkpoint back to the first, each run rebuilt
+    // from its checkpoint but the last, which the forward search left in place.
     void CountBackward(std::int32_t first_number, std::int32_t source_count,
                        std::span<std::int64_t> distance_sums,
                        std::span<std::int64_t> reached_counts,
@@ -301,110 +475,160 @@ class Kernel {
         // the sum of the distances.
         SlicedCounter<K, 32, Ops> reached;
         SlicedCounter<K, 64, Ops> sums;
-        const std::size_t level_count = level_start_.size() - 2;  // the last level is empty
-        const auto slices = static_cast<std::size_t>(slices_);
-        Word* const pending = pending_.data();
-        std::vector<Word>& subtree = subtree_;
-        subtree.resize(slices);
+        subtree_.resize(static_cast<std::size_t>(slices_));
 
-        for (std::size_t level = level_count; level-- > 0;) {
-            ThrowIfStopped(control_);
-            const std::size_t begin = level_start_[level];
-            const std::size_t end = level_start_[level + 1];
-            if (level > 0) {
-                for (std::size_t e = level_start_[level - 1]; e < begin; ++e) {
-                    level_above_[level_nodes_[e]] = level_masks_[e];
-                }
+        const std::int32_t deepest = levels_.Last() - 1;  // the last level is empty
+        for (std::size_t c = checkpoint_levels_.size(); c-- > 0;) {
+            std::int32_t last = deepest;
+            if (c + 1 < checkpoint_levels_.size()) {
+                last = checkpoint_levels_[c + 1] - 1;
+                RebuildLevels(c, last);
             }
-
-            for (std::size_t e = begin; e < end; ++e) {
-                if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
-                const std::int32_t v = level_nodes_[e];
-                const Word sources = level_masks_[e];
-                reached.Add(sources);
-
-                // Take what the children passed up, for the sources that reach v at this level;
-                // the slices of v keep the counts of the sources that reach it at other levels.
-                Word* const mine = pending + static_cast<std::size_t>(v) * slices;
-                Word waiting;
-                int top = 0;  // subtree[0 .. top - 1] are in use
-                if (const int used = pending_top_[v]; used != 0) {
-                    std::int64_t inner = 0;
-                    int left = 0;  // slices still in use for the other sources
-                    for (int k = 0; k < used; ++k) {
-                        Word& slice = mine[k];
-                        subtree[k] = slice & sources;
-                        slice = slice & ~sources;
-                        waiting |= subtree[k];
-                        inner += static_cast<std::int64_t>(subtree[k].Popcount()) << k;
-                        if (Ops::Any(subtree[k])) top = k + 1;
-                        if (Ops::Any(slice)) left = k + 1;
-                    }
-                    pending_top_[v] = static_cast<std::uint8_t>(left);
-                    if (level > 0)
-                        inner_counts[v] += inner;  // a source is no inner node of its own
-                }
-                if (level == 0) continue;
-
-                // Add v itself for the sources whose pair with v is counted: those numbered
-                // below v.
-                const Word targets =
-                    sources &
-                    Word::Below(static_cast<std::int64_t>(graph_.node_at[v]) - first_number);
-                Word carry = targets;
-                for (int k = 0; Ops::Any(carry); ++k) {
-                    if (k == top) subtree[top++] = Word{};
-                    const Word next = subtree[k] & carry;
-                    subtree[k] ^= carry;
-                    carry = next;
-                }
-
-                // Neighbours by descending number: the first one found a level up for a source
-                // is its parent. The scan only notes the parents (without a branch on what it
-                // finds, which no predictor guesses); the additions follow.
-                Word carrying = waiting | targets;
-                const auto neighbours = graph_.Neighbours(v);
-                std::size_t parent_count = 0;
-                for (auto w = neighbours.begin(); Ops::Any(carrying) && w != neighbours.end();
-                     ++w) {
-                    const Word parent_of = level_above_[*w] & carrying;
-                    carrying ^= parent_of;
-                    parents_[parent_count] = {*w, parent_of};
-                    parent_count += Ops::Any(parent_of) ? 1 : 0;
-                }
-                for (std::size_t p = 0; p < parent_count; ++p) {
-                    const auto& [w, parent_of] = parents_[p];
-                    Word* const above = pending + static_cast<std::size_t>(w) * slices;
-                    Word add_carry;
-                    int k = 0;
-                    for (; k < top; ++k) {
-                        const Word a = above[k];
-                        const Word x = subtree[k] & parent_of;
-                        above[k] = a ^ x ^ add_carry;
-                        add_carry = (a & x) | (add_carry & (a ^ x));
-                    }
-                    for (; Ops::Any(add_carry); ++k) {
-                        const Word a = above[k];
-                        above[k] = a ^ add_carry;
-                        add_carry &= a;
-                    }
-                    if (k > pending_top_[w]) pending_top_[w] = static_cast<std::uint8_t>(k);
-                }
+            for (std::int32_t level = last; level >= checkpoint_levels_[c]; --level) {
+                CountLevel(level, first_number, inner_counts, reached, sums);
             }
-
-            if (level > 0) {
-                sums.Add(reached);
-                for (std::size_t e = level_start_[level - 1]; e < begin; ++e) {
-                    level_above_[level_nodes_[e]] = Word{};
-                }
-            }
-            for (std::size_t e = begin; e < end; ++e) nodes_[level_nodes_[e]].seen = Word{};
         }
 
         for (std::int32_t b = 0; b < source_count; ++b) {
             distance_sums[first_number + b] = sums.Count(b);
             reached_counts[first_number + b] = reached.Count(b);
         }
+    }
+
+    void CountLevel(std::int32_t level, std::int32_t first_number,
+                    std::span<std::int64_t> inner_counts, SlicedCounter<K, 32, Ops>& reached,
+                    SlicedCounter<K, 64, Ops>& sums) {
+        ThrowIfStopped(control_);
+        const auto low = static_cast<std::size_t>(low_slices_);
+        std::vector<Word>& subtree = subtree_;
+        const std::vector<std::int32_t>& level_nodes = levels_.nodes;
+        const std::vector<Word>& level_masks = levels_.masks;
+        const std::size_t begin = levels_.Begin(level);
+        const std::size_t end = levels_.End(level);
+        if (level > 0) {
+            for (std::size_t e = levels_.Begin(level - 1); e < begin; ++e) {
+                level_above_[level_nodes[e]] = level_masks[e];
+            }
+        }
+
+        for (std::size_t e = begin; e < end; ++e) {
+            if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
+            const std::int32_t v = level_nodes[e];
+            const Word sources = level_masks[e];
+            reached.Add(sources);
+
+            // Take what the children passed up, for the sources that reach v at this level;
+            // the slices of v keep the counts of the sources that reach it at other levels.
+            Word* const mine = pending_low_.data() + static_cast<std::size_t>(v) * low;
+            Word waiting;
+            int top = 0;  // subtree[0 .. top - 1] are in use
+            if (const int used = pending_top_[v]; used != 0) {
+                Word* const mine_high = used > low_slices_ ? HighSlices(v) : nullptr;
+                std::int64_t inner = 0;
+                int left = 0;  // slices still in use for the other sources
+                for (int k = 0; k < used; ++k) {
+                    Word& slice = k < low_slices_ ? mine[k] : mine_high[k - low_slices_];
+                    subtree[k] = slice & sources;
+                    slice = slice & ~sources;
+                    waiting |= subtree[k];
+                    inner += static_cast<std::int64_t>(subtree[k].Popcount()) << k;
+                    if (Ops::Any(subtree[k])) top = k + 1;
+                    if (Ops::Any(slice)) left = k + 1;
+                }
+                pending_top_[v] = static_cast<std::uint8_t>(left);
+                if (used > low_slices_ && left <= low_slices_) FreeHighSlices(v);
+                if (level > 0) inner_counts[v] += inner;  // a source is no inner node of its own
+            }
+            if (level == 0) continue;
+
+            // Add v itself for the sources whose pair with v is counted: those numbered below
+            // v.
+            const Word targets =
+                sources & Word::Below(static_cast<std::int64_t>(graph_.node_at[v]) - first_number);
+            Word carry = targets;
+            for (int k = 0; Ops::Any(carry); ++k) {
+                if (k == top) subtree[top++] = Word{};
+                const Word next = subtree[k] & carry;
+                subtree[k] ^= carry;
+                carry = next;
+            }
+
+            // Neighbours by descending number: the first one found a level up for a source is
+            // its parent. The scan only notes the parents (without a branch on what it finds,
+            // which no predictor guesses); the additions follow.
+            Word carrying = waiting | targets;
+            const auto neighbours = graph_.Neighbours(v);
+            std::size_t parent_count = 0;
+            for (auto w = neighbours.begin(); Ops::Any(carrying) && w != neighbours.end(); ++w) {
+                const Word parent_of = level_above_[*w] & carrying;
+                carrying ^= parent_of;
+                parents_[parent_count] = {*w, parent_of};
+                parent_count += Ops::Any(parent_of) ? 1 : 0;
+            }
+            for (std::size_t p = 0; p < parent_count; ++p) {
+                const auto& [w, parent_of] = parents_[p];
+                Word* const above = pending_low_.data() + static_cast<std::size_t>(w) * low;
+                Word add_carry;
+                int k = 0;
+                for (const int top_low = std::min(top, low_slices_); k < top_low; ++k) {
+                    const Word a = above[k];
+                    const Word x = subtree[k] & parent_of;
+                    above[k] = a ^ x ^ add_carry;
+                    add_carry = (a & x) | (add_carry & (a ^ x));
+                }
+                for (; k < low_slices_ && Ops::Any(add_carry); ++k) {
+                    const Word a = above[k];
+                    above[k] = a ^ add_carry;
+                    add_carry &= a;
+                }
+                if (k == low_slices_ && (top > low_slices_ || Ops::Any(add_carry))) {
+                    Word* const high =
+                        pending_top_[w] > low_slices_ ? HighSlices(w) : TakeHighSlices(w);
+                    for (; k < top; ++k) {
+                        const Word a = high[k - low_slices_];
+                        const Word x = subtree[k] & parent_of;
+                        high[k - low_slices_] = a ^ x ^ add_carry;
+                        add_carry = (a & x) | (add_carry & (a ^ x));
+                    }
+                    for (; Ops::Any(add_carry); ++k) {
+                        const Word a = high[k - low_slices_];
+                        high[k - low_slices_] = a ^ add_carry;
+                        add_carry &= a;
+                    }
+                }
+                if (k > pending_top_[w]) pending_top_[w] = static_cast<std::uint8_t>(k);
+            }
+        }
+
+        if (level > 0) {
+            sums.Add(reached);
+            for (std::size_t e = levels_.Begin(level - 1); e < begin; ++e) {
+                level_above_[level_nodes[e]] = Word{};
+            }
+        }
+        for (std::size_t e = begin; e < end; ++e) nodes_[level_nodes[e]].seen = Word{};
+    }
+
+    // The high slices of a position that has them.
+    Word* HighSlices(std::int32_t v) {
+        return high_pool_.data() +
+               static_cast<std::size_t>(high_block_[v]) * static_cast<std::size_t>(high_slices_);
+    }
+    // Gives v a block of high slices, all 0: a freed one, else a new one at the pool's end.
+    Word* TakeHighSlices(std::int32_t v) {
+        if (free_blocks_.empty()) {
+            free_blocks_.push_back(static_cast<std::int32_t>(
+                high_pool_.size() / static_cast<std::size_t>(high_slices_)));
+            high_pool_.resize(high_pool_.size() + static_cast<std::size_t>(high_slices_));
+        }
+        high_block_[v] = free_blocks_.back();
+        free_blocks_.pop_back();
+        return HighSlices(v);
+    }
+    // Its high slices are all 0 again: their block goes back to the pool.
+    void FreeHighSlices(std::int32_t v) {
+        free_blocks_.push_back(high_block_[v]);
+        high_block_[v] = -1;
     }
 
     const SearchGraph& graph_;
@@ -415,18 +639,30 @@ class Kernel {
     // while the next is built bottom up, the level nearer the sources while counting.
     std::vector<Word> level_above_;
     // The paths that end below each (node, source) and have still to be passed up the tree,
-    // bit-sliced: slice k of position v is pending_[v * slices_ + k]. Slices pending_top_[v]
-    // and up of v are 0.
+    // bit-sliced: slice k of position v is pending_low_[v * low_slices_ + k] below low_slices_,
+    // and slice low_slices_ + k of block high_block_[v] of the pool above. Slices
+    // pending_top_[v] and up of v are 0; v has a block exactly while pending_top_[v] passes
+    // low_slices_. Most counts are small (a node's subtree for a source is mostly a few nodes),
+    // and a node's counts wait only from its children's level to its own, so that the blocks in
+    // use at once are few beside the nodes: a worker of the wide kernel keeps per source about
+    // what one of the 64-bit kernel does, not four times it.
+    int low_slices_;
+    int high_slices_;
     std::vector<std::uint8_t> pending_top_;
-    std::vector<Word> pending_;
+    std::vector<Word> pending_low_;
+    std::vector<std::int32_t> high_block_;
+    std::vector<Word> high_pool_;
+    std::vector<std::int32_t> free_blocks_;
     std::vector<Word> subtree_;  // the counts one node passes up, bit-sliced like pending_
     // The parents found for one node: at most one per source.
     std::pair<std::int32_t, Word> parents_[kSources + 1];
-    // The levels of the search, in order: level d is entries level_start_[d] ..
-    // level_start_[d + 1] - 1, each a node and the sources that reach it at distance d.
-    std::vector<std::int32_t> level_nodes_;
-    std::vector<Word> level_masks_;
-    std::vector<std::size_t> level_start_;
+    // The levels of the search kept now: all of them from level -1 (none) while they fit in
+    // LevelEntryBudget, else those from the last checkpoint on (or one run rebuilt).
+    LevelList<Word> levels_;
+    // Checkpoint c is levels 2c and 2c + 1 of checkpoints_: the levels checkpoint_levels_[c] - 1
+    // and checkpoint_levels_[c] of the search. Checkpoint 0 is the sources (and level -1).
+    LevelList<Word> checkpoints_;
+    std::vector<std::int32_t> checkpoint_levels_;
 };
 
 // The 256-bit kernel (source_batch_kernel_avx2.cpp); only for a processor with AVX2.

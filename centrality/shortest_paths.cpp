@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <numeric>
+#include <optional>
 
+#include "centrality/search_workers.hpp"
 #include "centrality/worker_threads.hpp"
+#include "ground/memory_limits.hpp"
 #include "ground/real80.hpp"
 
 namespace lumova {
@@ -100,7 +103,8 @@ ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_coun
     const SearchGraph graph = BuildSearchGraph(matrix, settings.order);
     std::vector<std::int32_t> batches(static_cast<std::size_t>(BatchCount(n, settings.kernel)));
     std::iota(batches.begin(), batches.end(), 0);
-    return MergePathCounters(SearchBatches(graph, batches, settings.kernel, thread_count, control));
+    const unsigned workers = settings.workers != 0 ? settings.workers : thread_count;
+    return MergePathCounters(SearchBatches(graph, batches, settings.kernel, workers, control));
 }
 
 namespace {
@@ -125,18 +129,24 @@ std::int64_t LevelsFromFirstNode(const AdjacencyMatrix& matrix) {
 }  // namespace
 
 SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thread_count) {
-    SearchSettings settings;
-    if (settings.kernel != SearchKernel::kWide) return settings;
     const std::int32_t n = matrix.NodeCount();
-    const unsigned workers = thread_count == 0 ? DefaultThreadCount() : thread_count;
-    const std::int64_t width = SourcesPerBatch(SearchKernel::kWide);
-    // An entry of a level: a node and its word.
-    const std::int64_t level_bytes =
-        (4 + width / 8) * n * std::min(width, LevelsFromFirstNode(matrix));
-    if ((WorkerBytes(SearchKernel::kWide, n) + level_bytes) * workers > kWideKernelBytes) {
-        settings.kernel =
-            ProcessorRuns(SearchKernel::kPopcount) ? SearchKernel::kPopcount : SearchKernel::kPlain;
+    // The room left once the search's copy of the network and its counters are made.
+    MemoryHeadroom room = ReadMemoryHeadroom();
+    const auto shared =
+        static_cast<std::uint64_t>(SharedSearchBytes(n, matrix.NeighbourEntryCount()));
+    for (std::optional<std::uint64_t>* left :
+         {&room.address_space, &room.control_group, &room.available}) {
+        if (left->has_value()) *left = **left > shared ? **left - shared : 0;
     }
+    SearchSettings settings;
+    const std::int64_t levels = LevelsFromFirstNode(matrix);
+    if (levels > kSingleSourceLevels && !KernelAskedFor()) settings.kernel = SearchKernel::kSingle;
+    const bool wide_pays = settings.kernel == SearchKernel::kWide && levels <= kWideKernelLevels;
+    const WorkerChoice choice =
+        ChooseWorkers(settings.kernel, wide_pays, n, room,
+                      thread_count == 0 ? DefaultThreadCount() : thread_count);
+    settings.kernel = choice.kernel;
+    settings.workers = choice.workers;
     return settings;
 }
 

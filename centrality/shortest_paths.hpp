@@ -1,7 +1,8 @@
 #pragma once
 // Dijkstra: the all-pairs shortest-path search behind closeness and betweenness. Links are
 // unweighted, so the search is breadth-first, one per source, 64 or 256 sources a word per
-// node (SourceBatchSearch); each worker keeps a few words per node and its own path tallies,
+// node (SourceBatchSearch; one at a time on very deep networks); each worker keeps a few words
+// per node, a bounded number of level entries and its own path tallies,
 // nothing per pair of nodes. For every pair i < j it finds whether j is reachable from i, the
 // hop distance, and one path: from j, step each time to the highest-numbered neighbour one hop
 // nearer to i. It yields each node's distance sum, the found paths on which each node lies
@@ -43,15 +44,22 @@ struct SearchSettings {
     // The breadth-first order paid on no benchmark network with the wide kernel (random
     // networks have no locality to find; the generated ones are numbered near enough to it).
     SearchOrder order = SearchOrder::kOwnNumbers;
+    // The workers; 0: the thread count asked of Dijkstra.
+    unsigned workers = 0;
 };
 
-// The settings Dijkstra(matrix, thread_count, control) runs with: the processor's kernel, the
-// wide one only while every worker's memory together stays within kWideKernelBytes. A worker
-// keeps every level of its batch, and a batch of 256 sources on a deep network (a path) holds
-// a node at up to 256 levels; the depth is judged from one breadth-first search from node 1.
-// A million nodes, or a path of 40,000, would ask more than 4 GB of the wide kernel; the
-// 64-bit kernel needs a quarter of it.
-inline constexpr std::int64_t kWideKernelBytes = std::int64_t{4} << 30;
+// The settings Dijkstra(matrix, thread_count, control) runs with (ChooseWorkers): as many of
+// the workers asked for as fit in the memory the process has left (ReadMemoryHeadroom), at
+// least one, on the processor's kernel; the wide one only where it costs no worker and the
+// network is shallow: one breadth-first search from node 1 has at most kWideKernelLevels
+// levels. On a deep network the consecutive sources of a batch reach a node at as many levels
+// as there are sources, so that most of a wide word is empty: on a caterpillar of 40,000 nodes
+// the wide kernel took twice the time of the 64-bit one, and four times its memory.
+inline constexpr std::int64_t kWideKernelLevels = 64;
+// Deeper still, the batch's words carry one or two sources a level and the bit-sliced counts
+// cost more than they share: past kSingleSourceLevels levels the search runs one source at a
+// time (SearchKernel::kSingle), unless LUMOVA_SEARCH_KERNEL asked for a kernel.
+inline constexpr std::int64_t kSingleSourceLevels = 1024;
 SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thread_count);
 
 ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,

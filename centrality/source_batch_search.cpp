@@ -1,11 +1,13 @@
 #include "centrality/source_batch_search.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "centrality/batch_kernel.hpp"
+#include "centrality/single_source_search.hpp"
 
 // The popcount kernel is built for x86's POPCNT; other processors count bits in their baseline
 // set, and run the plain and popcount kernels only (the wide one is AVX2's).
@@ -66,6 +68,7 @@ bool ProcessorRuns(SearchKernel kernel) {
         case SearchKernel::kPopcount:
             return LUMOVA_PROCESSOR_SUPPORTS("popcnt");
         case SearchKernel::kPlain:
+        case SearchKernel::kSingle:
             break;
     }
     return true;
@@ -85,16 +88,35 @@ SearchKernel ProcessorKernel() {
     return chosen;
 }
 
+bool KernelAskedFor() {
+    static const bool asked = [] {
+        const char* name = std::getenv("LUMOVA_SEARCH_KERNEL");  // NOLINT(concurrency-mt-unsafe)
+        return name != nullptr &&
+               (std::strcmp(name, "plain") == 0 ||
+                (std::strcmp(name, "popcount") == 0 && ProcessorRuns(SearchKernel::kPopcount)));
+    }();
+    return asked;
+}
+
 std::int32_t SourcesPerBatch(SearchKernel kernel) {
     return kernel == SearchKernel::kWide ? batch_kernel::Kernel<4>::kSources
                                          : batch_kernel::Kernel<1>::kSources;
 }
 
 std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count) {
+    if (kernel == SearchKernel::kSingle) {
+        // The distance, the received count and the queue's entry of every node.
+        return (static_cast<std::int64_t>(node_count) + 1) * (4 + 8 + 4);
+    }
     const std::int64_t word_bytes = SourcesPerBatch(kernel) / 8;
+    const std::int64_t nodes = static_cast<std::int64_t>(node_count) + 1;
     const std::int64_t slices = std::bit_width(static_cast<std::uint32_t>(node_count)) + 1;
-    // seen, discovered, the level above and the slices of the counts.
-    return (static_cast<std::int64_t>(node_count) + 1) * word_bytes * (3 + slices);
+    const std::int64_t low = std::min<std::int64_t>(slices, batch_kernel::kLowSlices);
+    // The words, the top slice in use and the number of the block of high slices.
+    const std::int64_t per_node = nodes * (word_bytes * (3 + low) + 1 + 4);
+    const std::int64_t high = (nodes / 2) * (slices - low) * word_bytes;
+    const auto entries = static_cast<std::int64_t>(LevelEntryBudget(node_count)) + nodes;
+    return per_node + high + (entries + entries / 4) * (4 + word_bytes);
 }
 
 std::unique_ptr<BatchSearch> MakeBatchSearch(const SearchGraph& graph, SearchKernel kernel,
@@ -104,6 +126,8 @@ std::unique_ptr<BatchSearch> MakeBatchSearch(const SearchGraph& graph, SearchKer
             return batch_kernel::MakeWideSearch(graph, control);
         case SearchKernel::kPopcount:
             return std::make_unique<PopcountSearch>(graph, control);
+        case SearchKernel::kSingle:
+            return MakeSingleSourceSearch(graph, control);
         case SearchKernel::kPlain:
             break;
     }

@@ -9,8 +9,12 @@
 //
 // The kernels differ only in speed: a word of 64 bits built for any x86-64, the same with the
 // processor's population count, and a word of 256 bits (four batches of 64 at once) for
-// processors with AVX2. Which one runs is decided when the program runs, from the processor.
+// processors with AVX2. Which one runs is decided when the program runs, from the processor;
+// on very deep networks a batch's sources are searched one at a time instead
+// (single_source_search), and the kernels' memory decides how many workers run
+// (search_workers).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -27,18 +31,33 @@ enum class SearchKernel {
     kPlain,     // 64 sources, the baseline instruction set
     kPopcount,  // 64 sources, with the population-count instruction
     kWide,      // 256 sources, AVX2
+    kSingle,    // 64 sources one at a time, plain integers: for deep networks
 };
 
 // The widest kernel this processor runs. LUMOVA_SEARCH_KERNEL=plain or =popcount in the
 // environment asks for a narrower one (to compare them); a kernel the processor lacks is never
 // chosen.
 SearchKernel ProcessorKernel();
+// Whether LUMOVA_SEARCH_KERNEL asked for the kernel ProcessorKernel gives: then no other runs.
+bool KernelAskedFor();
 bool ProcessorRuns(SearchKernel kernel);
 
 std::int32_t SourcesPerBatch(SearchKernel kernel);
 
-// The bytes of a worker's fixed working memory for a network of `node_count` nodes: the words
-// per node and the bit-sliced counts (the levels of a batch come on top).
+// The entries of levels (a node and its word) a worker keeps at once besides its checkpoints:
+// eight a node, enough for every level of a batch on the shallow networks (where a node lies on
+// four to six levels of a batch's sources; four a node made random networks of 10,000 nodes a
+// tenth slower), so that only deep ones pay for rebuilding levels.
+inline std::size_t LevelEntryBudget(std::int32_t node_count) {
+    return 8 * (static_cast<std::size_t>(node_count) + 1) + 512;
+}
+
+// The bytes of a worker's working memory for a network of `node_count` nodes, as the kernel
+// sizes it: the words per node (seen, discovered, the level above, the low slices of the
+// counts), the high slices of the counts for half the nodes (at most 28% of them held some at
+// once on the benchmark networks, and the pool may have grown to twice what it holds), and the
+// levels it keeps (LevelEntryBudget and one level more, and a quarter of that again for the
+// checkpoints). The neighbour lists, shared by all workers, are not in it.
 std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count);
 
 // The working memory of one worker, sized once for the network and left clean by every batch,

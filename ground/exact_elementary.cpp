@@ -21,6 +21,12 @@ constexpr mpfr_exp_t kBinary80Emin = -16444;
 constexpr mpfr_exp_t kBinary80Emax = 16384;
 constexpr mpfr_prec_t kBinary80Precision = 64;
 
+// MPFR keeps caches of its constants (ln 2 among them) per thread; a thread that evaluated
+// here frees its own as it ends, so that the window's run threads, one a run, leave nothing.
+struct ThreadCacheRelease {
+    ~ThreadCacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+};
+
 // One evaluation in MPFR, on the calling thread: MPFR's exponent range (a per-thread setting in
 // Debian's build) is binary80's while it lasts and the thread's own again after; so are MPFR's
 // flags, which it clears first. The thread's floating-point flags are put back as they were
@@ -29,6 +35,8 @@ constexpr mpfr_prec_t kBinary80Precision = 64;
 class Binary80Evaluation {
   public:
     Binary80Evaluation() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+        static thread_local const ThreadCacheRelease release;
+        (void)release;
         std::fegetexceptflag(&flags_, FE_ALL_EXCEPT);
         mpfr_set_emin(kBinary80Emin);
         mpfr_set_emax(kBinary80Emax);

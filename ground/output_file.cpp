@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <system_error>
+#include <utility>
 
 namespace lumova {
 namespace {
@@ -18,6 +20,12 @@ constexpr int kMaxLinkHops = 40;
 // long name is shortened in it so that the temporary name still fits the folder's 255 bytes.
 constexpr std::size_t kMaxNameInTemporary = 200;
 constexpr int kTemporaryNameTries = 100;
+
+// WriteAll's answer when a stop was asked for.
+constexpr int kStopAsked = ECANCELED;
+
+// The bytes a write is given at most, so that a stop is seen between them soon enough.
+constexpr std::size_t kWriteBlock = 1 << 20;
 
 OutputFileResult Failure(OutputFileError error, int system_error, const std::string& verb,
                          const std::string& what) {
@@ -33,10 +41,12 @@ OutputFileResult CannotWrite(const std::string& path, int system_error) {
     return Failure(OutputFileError::kCannotWrite, system_error, "cannot write", path);
 }
 
-// Writes every byte, through short writes and interruptions. Returns 0 or the errno.
-int WriteAll(int fd, std::string_view bytes) {
+// Writes every byte, through short writes and interruptions. Returns 0, the errno or, when
+// `control` asks for a stop, kStopAsked.
+int WriteAll(int fd, std::string_view bytes, const RunControl* control) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (control != nullptr && control->StopRequested()) return kStopAsked;
+        const ssize_t written = ::write(fd, bytes.data(), std::min(bytes.size(), kWriteBlock));
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -82,10 +92,10 @@ int ResolveLinks(std::string& path) {
 // A device or a FIFO is written where it is: renaming a new file over /dev/null would replace
 // the device for everybody, and a pipe's reader waits on the pipe itself.
 OutputFileResult WriteInPlace(const std::string& path, const std::string& target,
-                              std::string_view bytes) {
+                              std::string_view bytes, const RunControl* control) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return CannotCreate(path, errno);
-    const int write_error = WriteAll(fd, bytes);
+    const int write_error = WriteAll(fd, bytes, control);
     const int close_error = Close(fd);
     if (write_error != 0) return CannotWrite(path, write_error);
     if (close_error != 0) return CannotWrite(path, close_error);
@@ -127,33 +137,39 @@ int TakeOverAttributes(int fd, const struct stat& existing) {
     return ::fchmod(fd, existing.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-OutputFileResult ReplaceRegularFile(const std::string& path, const std::string& target,
-                                    const struct stat* existing, std::string_view bytes) {
+// Writes the bytes into a new temporary file beside the target, on disk; leaves nothing behind
+// on a failure.
+OutputFileResult WriteTemporary(PendingOutputFile& pending, const struct stat* existing,
+                                std::string_view bytes, const RunControl* control) {
     const mode_t mode = existing != nullptr ? (existing->st_mode & 0777) : 0666;
     std::string temporary;
-    const int fd = CreateTemporary(target, mode, temporary);
-    if (fd < 0) return CannotCreate(path, errno);
+    const int fd = CreateTemporary(pending.target, mode, temporary);
+    if (fd < 0) return CannotCreate(pending.path, errno);
 
     int error = existing != nullptr ? TakeOverAttributes(fd, *existing) : 0;
-    if (error == 0) error = WriteAll(fd, bytes);
+    if (error == 0) error = WriteAll(fd, bytes, control);
     // On disk before the rename: otherwise a crash soon after could leave the new name on an
-    // empty file, the very thing the temporary file is there to prevent.
+    // empty file, the very thing the temporary file is there to prevent. A stop asked for
+    // meanwhile spares the wait.
+    if (error == 0 && control != nullptr && control->StopRequested()) error = kStopAsked;
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     const int close_error = Close(fd);
     if (error == 0) error = close_error;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
-        return CannotWrite(path, error);
+        return CannotWrite(pending.path, error);
     }
+    pending.temporary = std::move(temporary);
     return {};
 }
 
 }  // namespace
 
-OutputFileResult WriteOutputFile(const std::string& path, std::string_view bytes) {
+OutputFileResult PrepareOutputFile(const std::string& path, std::string_view bytes,
+                                   PendingOutputFile& pending, const RunControl* control) {
+    pending = PendingOutputFile{path, path, {}};
     if (path.empty()) return CannotCreate(path, ENOENT);
-    std::string target = path;
+    std::string& target = pending.target;
     if (const int error = ResolveLinks(target); error != 0) return CannotCreate(path, error);
 
     struct stat existing {};
@@ -161,20 +177,44 @@ OutputFileResult WriteOutputFile(const std::string& path, std::string_view bytes
         if (errno != ENOENT) return CannotCreate(path, errno);
         // A name ending in a slash can only be a folder, which is not created here.
         if (target.back() == '/') return CannotCreate(path, EISDIR);
-        return ReplaceRegularFile(path, target, nullptr, bytes);
+        return WriteTemporary(pending, nullptr, bytes, control);
     }
     if (S_ISDIR(existing.st_mode)) return CannotCreate(path, EISDIR);
-    if (!S_ISREG(existing.st_mode)) return WriteInPlace(path, target, bytes);
+    if (!S_ISREG(existing.st_mode)) return {};
     // The folder may let this user replace a file that he may not write; a read-only file
     // stays read-only all the same.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
         return CannotCreate(path, errno);
     }
-    return ReplaceRegularFile(path, target, &existing, bytes);
+    return WriteTemporary(pending, &existing, bytes, control);
 }
 
-OutputFileResult WriteStandardOutput(std::string_view bytes) {
-    if (const int error = WriteAll(STDOUT_FILENO, bytes); error != 0) {
+OutputFileResult PlaceOutputFile(PendingOutputFile& pending, std::string_view bytes,
+                                 const RunControl* control) {
+    if (pending.in_place()) return WriteInPlace(pending.path, pending.target, bytes, control);
+    if (::rename(pending.temporary.c_str(), pending.target.c_str()) != 0) {
+        const int error = errno;
+        DiscardOutputFile(pending);
+        return CannotWrite(pending.path, error);
+    }
+    pending.temporary.clear();
+    return {};
+}
+
+void DiscardOutputFile(PendingOutputFile& pending) {
+    if (!pending.in_place()) ::unlink(pending.temporary.c_str());
+    pending.temporary.clear();
+}
+
+OutputFileResult WriteOutputFile(const std::string& path, std::string_view bytes) {
+    PendingOutputFile pending;
+    OutputFileResult result = PrepareOutputFile(path, bytes, pending);
+    if (result.ok()) result = PlaceOutputFile(pending, bytes);
+    return result;
+}
+
+OutputFileResult WriteStandardOutput(std::string_view bytes, const RunControl* control) {
+    if (const int error = WriteAll(STDOUT_FILENO, bytes, control); error != 0) {
         return CannotWrite("standard output", error);
     }
     return {};

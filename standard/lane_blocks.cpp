@@ -6,7 +6,7 @@
 
 namespace lumova {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMOVA_SANITIZED)
 
 // Under AddressSanitizer the blocks come from the ordinary allocator, exactly as many as were
 // asked for, so that a step past the last is caught.

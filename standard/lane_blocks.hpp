@@ -31,7 +31,7 @@ class LaneBlocks {
 
   private:
     LaneBlock* blocks_ = nullptr;
-    std::size_t bytes_ = 0;
+    [[maybe_unused]] std::size_t bytes_ = 0;  // what the mapping holds (its unmapping needs it)
 };
 
 }  // namespace lumova

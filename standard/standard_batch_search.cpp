@@ -2,14 +2,6 @@
 
 #include <bit>
 
-// The lane loops are cloned for AVX2 on x86 (chosen when the program starts); elsewhere they
-// are built once, in the baseline vector set.
-#if defined(__x86_64__) || defined(__i386__)
-#define LUMOVA_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define LUMOVA_AVX2_CLONES
-#endif
-
 namespace lumova {
 namespace {
 
@@ -268,10 +260,8 @@ void StandardBatchSearch::Withdraw(std::size_t level) {
 }
 
 // sigma of a node for a source is the sum of sigma over its neighbours one level nearer to
-// the source: each level gathers from the one before it, published. Built twice, for the
-// baseline x86-64 set and for AVX2 (a block in one instruction); the loader picks one. The
-// lanes are rounded alike in both.
-LUMOVA_AVX2_CLONES void StandardBatchSearch::CountShortestPaths() {
+// the source: each level gathers from the one before it, published.
+void StandardBatchSearch::CountShortestPathsBody() {
     const Lanes4 zero = {};
     LaneBlock* const values = values_.data();
     for (std::size_t e = block_start_[0]; e < block_start_[1]; ++e) {
@@ -314,8 +304,7 @@ LUMOVA_AVX2_CLONES void StandardBatchSearch::CountShortestPaths() {
 // published. A source's own delta (level 0) is never formed; the deepest level's is 0 and is
 // formed like the others. Each entry adds its lanes' deltas to its node's sum, paired in a
 // fixed tree: blocks in order, the levels of a block from the deepest up.
-LUMOVA_AVX2_CLONES void StandardBatchSearch::AccumulateDependencies(
-    std::span<double> dependencies) {
+void StandardBatchSearch::AccumulateDependenciesBody(std::span<double> dependencies) {
     const Lanes4 zero = {};
     const Lanes4 one = {1.0, 1.0, 1.0, 1.0};
     LaneBlock* const values = values_.data();
@@ -349,6 +338,56 @@ LUMOVA_AVX2_CLONES void StandardBatchSearch::AccumulateDependencies(
         }
         Withdraw(scatter ? level - 1 : level);
     }
+}
+
+// Chosen once, from the processor that runs the program: an explicit choice rather than the
+// loader's (a resolver runs before the sanitizers' run-time is up, and clang refuses
+// multiversioning a function after its first use). Only x86 has the AVX2 build; elsewhere the
+// passes are built once, in the baseline vector set.
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+bool ProcessorHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+}  // namespace
+
+void StandardBatchSearch::CountShortestPaths() {
+    if (ProcessorHasAvx2()) {
+        CountShortestPathsAvx2();
+    } else {
+        CountShortestPathsPlain();
+    }
+}
+
+void StandardBatchSearch::AccumulateDependencies(std::span<double> dependencies) {
+    if (ProcessorHasAvx2()) {
+        AccumulateDependenciesAvx2(dependencies);
+    } else {
+        AccumulateDependenciesPlain(dependencies);
+    }
+}
+
+__attribute__((target("avx2"))) void StandardBatchSearch::CountShortestPathsAvx2() {
+    CountShortestPathsBody();
+}
+__attribute__((target("avx2"))) void StandardBatchSearch::AccumulateDependenciesAvx2(
+    std::span<double> dependencies) {
+    AccumulateDependenciesBody(dependencies);
+}
+#else
+void StandardBatchSearch::CountShortestPaths() { CountShortestPathsPlain(); }
+
+void StandardBatchSearch::AccumulateDependencies(std::span<double> dependencies) {
+    AccumulateDependenciesPlain(dependencies);
+}
+#endif
+
+void StandardBatchSearch::CountShortestPathsPlain() { CountShortestPathsBody(); }
+void StandardBatchSearch::AccumulateDependenciesPlain(std::span<double> dependencies) {
+    AccumulateDependenciesBody(dependencies);
 }
 
 void StandardBatchSearch::Run(std::int32_t first_source, std::int32_t source_count,

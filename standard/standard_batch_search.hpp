@@ -54,8 +54,18 @@ class StandardBatchSearch {
     void CountLevels(std::int32_t first_source, std::int32_t source_count,
                      const SourceFigures& figures) const;
     void SelectBlock(int block);
+    // Each built for the baseline x86-64 set and for AVX2 (a block in one instruction), the one
+    // the processor runs chosen when the batch runs; the lanes are rounded alike in both.
     void CountShortestPaths();
     void AccumulateDependencies(std::span<double> dependencies);
+    void CountShortestPathsPlain();
+    void CountShortestPathsAvx2();
+    void AccumulateDependenciesPlain(std::span<double> dependencies);
+    void AccumulateDependenciesAvx2(std::span<double> dependencies);
+    // The bodies, inlined into the two builds above.
+    __attribute__((always_inline)) inline void CountShortestPathsBody();
+    __attribute__((always_inline)) inline void AccumulateDependenciesBody(
+        std::span<double> dependencies);
     void Publish(std::size_t level);
     void Withdraw(std::size_t level);
 

@@ -1,12 +1,15 @@
 // The headless program as a user runs it: arguments, exit status, standard error, bytes.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -72,12 +75,88 @@ TEST(ReportProgram, EarlyEndIsSaidOnStandardErrorAndStillExitsZero) {
 
 TEST(ReportProgram, UnreadableFileExitsOneWithTheReferenceBlock) {
     testing::TempDir dir;
+    const std::string out = dir.Write("report.txt", "an earlier report");
     for (const std::string& path : {(dir.path() / "missing.txt").string(), dir.path().string()}) {
         const Result result = RunProgram(dir, path);
         EXPECT_EQ(result.status, 1) << path;
         EXPECT_EQ(result.out, kReferenceBytes) << path;
         EXPECT_NE(result.err.find(path), std::string::npos) << result.err;
+        // Into a file, the reference block would replace a report with nothing of the network.
+        std::string arguments = path;
+        arguments += " -o ";
+        arguments += out;
+        const Result into_file = RunProgram(dir, arguments);
+        EXPECT_EQ(into_file.status, 1) << path;
+        EXPECT_EQ(testing::ReadFileBytes(out), "an earlier report") << path;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  3)  // report.txt, stdout, stderr: no temporary file
+            << path;
     }
+}
+
+// A file system with no room: the existing file stays, the message says why. Mounting needs
+// root (and a system that lets a container mount).
+TEST(ReportProgram, AFullFileSystemLeavesTheExistingOutput) {
+    testing::TempDir dir;
+    const std::filesystem::path tiny = dir.path() / "tiny";
+    std::filesystem::create_directory(tiny);
+    const std::string mount = "mount -t tmpfs -o size=8k tmpfs " + tiny.string() + " 2>/dev/null";
+    if (::geteuid() != 0 || std::system(mount.c_str()) != 0) {
+        GTEST_SKIP() << "needs root and a tmpfs mount";
+    }
+    // Unmounted however the test ends, before the folder is removed.
+    struct Unmount {
+        std::string command;
+        ~Unmount() { (void)std::system(command.c_str()); }
+    } const unmount{"umount " + tiny.string()};
+    const std::string out = (tiny / "report.txt").string();
+    std::ofstream(out) << "an earlier report";
+    const Result result =
+        RunProgram(dir, testing::SourcePath("examples/karate.txt") + " -o " + out);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
+    EXPECT_EQ(testing::ReadFileBytes(out), "an earlier report");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tiny),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// Out of memory is a failure with a status of its own, the stage and the memory said, and no
+// output. A line of 40 MB, whose growing buffer alone passes a 60 MB address space, ends the
+// reader. Address-space limits and the sanitizers' shadow memory do not mix.
+TEST(ReportProgram, OutOfMemoryIsAFailureAndWritesNothing) {
+#if defined(LUMOVA_SANITIZED)
+    GTEST_SKIP() << "an address-space limit leaves AddressSanitizer no room";
+#else
+    testing::TempDir dir;
+    std::string line;
+    line.resize(40'000'000, 'a');
+    const std::string network = dir.Write("one-line.txt", line);
+    const std::string out = dir.Write("report.txt", "an earlier report");
+    const Result result = RunProgram(dir, network + " --threads 1 -o " + out + " --json -",
+                                     "/dev/null", "ulimit -v 60000; ");
+    EXPECT_EQ(result.status, 4) << result.err;
+    EXPECT_NE(result.err.find("out of memory in the network file reader (the run had "),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("no output was written"), std::string::npos) << result.err;
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(testing::ReadFileBytes(out), "an earlier report");
+#endif
+}
+
+// More workers than CPUs are only memory: reduced to the CPUs, with a note, and the same bytes.
+TEST(ReportProgram, ThreadsAboveTheCpusAreReduced) {
+    testing::TempDir dir;
+    const std::string network = testing::SourcePath("examples/karate.txt");
+    const Result plain = RunProgram(dir, network);
+    const Result many = RunProgram(dir, network + " --threads 99999");
+    EXPECT_EQ(many.status, 0);
+    EXPECT_EQ(many.out, plain.out);
+    EXPECT_NE(many.err.find("note: --threads 99999 is more than the "), std::string::npos)
+        << many.err;
+    EXPECT_TRUE(RunProgram(dir, network + " --threads 99999 --quiet").err.empty());
 }
 
 TEST(ReportProgram, Usage) {
@@ -106,11 +185,38 @@ TEST(ReportProgram, Usage) {
         {network + " --bootstrap 10", 2},
         {network + " --seed 3", 2},
         {network + " --tail-test --bootstrap 10 --seed 18446744073709551615", 0},
+        {network + " --progress", 0},
+        {network + " --progress --quiet", 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunProgram(dir, c.arguments).status, c.status) << c.arguments;
     }
-    EXPECT_NE(RunProgram(dir, "--help").out.find("Usage: lumova-report FILE"), std::string::npos);
+    // The help names every option and every exit status.
+    const std::string help = RunProgram(dir, "--help").out;
+    EXPECT_EQ(help.rfind("Usage: lumova-report FILE", 0), 0u) << help;
+    for (const char* named : {"  -o OUT ",
+                              "  --nodes TABLE.csv ",
+                              "  --json SUMMARY.json\n",
+                              "  --standard-measures\n",
+                              "  --plot FIGURE ",
+                              "  --degree-table TABLE.tsv\n",
+                              "  --tail-test ",
+                              "  --bootstrap N ",
+                              "  --seed S ",
+                              "  --threads N ",
+                              "  --progress ",
+                              "  --quiet ",
+                              "  --help ",
+                              "  --version ",
+                              "Exit status: 0 ",
+                              " 1 when ",
+                              "2 for wrong usage",
+                              "4 when the run ran out of memory",
+                              "130 when stopped",
+                              "143 when stopped",
+                              "Examples:\n  lumova-report "}) {
+        EXPECT_NE(help.find(named), std::string::npos) << named;
+    }
     EXPECT_EQ(RunProgram(dir, "--version").out, "lumova-report 1.0\n");
 }
 

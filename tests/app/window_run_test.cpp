@@ -69,7 +69,14 @@ void CancelWhenShown(CancelledRun& seen, Clock::time_point started,
     AnswerNextDialog<ProgressDialog>([&seen, started, next](ProgressDialog& dialog) {
         seen.shown_after = Clock::now() - started;
         seen.title = dialog.windowTitle();
-        seen.counted = QTest::qWaitFor([&] { return dialog.bar->maximum() > 0; }, 20000);
+        // The search: counted, and long enough that the words read below are still its own (the
+        // stages before it are over in moments, and only some of them are counted).
+        seen.counted = QTest::qWaitFor(
+            [&] {
+                return dialog.bar->maximum() > 0 &&
+                       dialog.stage_label->text().contains(QStringLiteral("closeness"));
+            },
+            60000);
         // One refresh later, so that the time has its words too.
         QTest::qWait(300);
         seen.stage = dialog.stage_label->text();

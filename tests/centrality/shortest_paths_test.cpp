@@ -1,8 +1,12 @@
 #include "centrality/shortest_paths.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <numeric>
 #include <ostream>
 #include <random>
@@ -13,6 +17,7 @@
 #include "centrality/betweenness_centrality.hpp"
 #include "centrality/centrality_block.hpp"
 #include "centrality/closeness_centrality.hpp"
+#include "centrality/search_workers.hpp"
 #include "ground/arithmetic_environment.hpp"
 #include "ground/real80.hpp"
 #include "tests/support/defined_scan.hpp"
@@ -394,8 +399,8 @@ TEST_P(EveryKernel, SameAsThePlainSearch) {
     const Network& network = GetParam().network;
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     const ShortestPathResults plain = PlainSearch(matrix);
-    for (const SearchKernel kernel :
-         {SearchKernel::kPlain, SearchKernel::kPopcount, SearchKernel::kWide}) {
+    for (const SearchKernel kernel : {SearchKernel::kPlain, SearchKernel::kPopcount,
+                                      SearchKernel::kWide, SearchKernel::kSingle}) {
         if (!ProcessorRuns(kernel)) continue;  // the others still run
         for (const SearchOrder order : {SearchOrder::kOwnNumbers, SearchOrder::kBreadthFirst}) {
             SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", order " +
@@ -492,6 +497,61 @@ TEST(Dijkstra, SameResultsForAnyNumberOfWorkers) {
         EXPECT_EQ(many.PathCounts, one.PathCounts) << threads << " threads";
         EXPECT_EQ(many.ConnectedPairCount, one.ConnectedPairCount) << threads << " threads";
     }
+}
+
+// The bytes this process has mapped now (VmSize), which an address-space limit counts.
+std::uint64_t MappedBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmSize:") {
+            std::uint64_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+// Sixteen workers asked for under an address-space limit with room for about three: the search
+// runs as many as fit and gives what it gives without the limit. (Sixteen workers, each sized
+// for the network and with its stack, overrun the limit: the search sized by the workers asked
+// for ran out of memory there.) In a child process, so that the limit ends with it.
+TEST(Dijkstra, WorkersFitUnderAnAddressSpaceLimit) {
+    const std::int32_t n = 20000;
+    const AdjacencyMatrix matrix = AdjacencyFromPairs(n, PreferentialAttachment(n, 3, 9));
+    const ShortestPathResults unlimited = Dijkstra(matrix, 0);
+    const SearchKernel kernel = DefaultSearchSettings(matrix, 16).kernel;
+    const std::int64_t worker = SearchWorkerBytes(kernel, n) + kThreadMappingBytes;
+    const auto room =
+        static_cast<std::uint64_t>(SharedSearchBytes(n, matrix.NeighbourEntryCount()) + 3 * worker);
+    ASSERT_GT(static_cast<std::uint64_t>(16 * worker), 3 * room);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlim_t limit = MappedBytes() + room + (std::uint64_t{16} << 20);
+        const rlimit address_space{limit, limit};
+        int code = 3;
+        if (setrlimit(RLIMIT_AS, &address_space) == 0) {
+            try {
+                const ShortestPathResults limited = Dijkstra(matrix, 16);
+                code = limited.DistanceSums == unlimited.DistanceSums &&
+                               limited.PathCounts == unlimited.PathCounts &&
+                               limited.ConnectedPairCount == unlimited.ConnectedPairCount
+                           ? 0
+                           : 1;
+            } catch (...) {
+                code = 2;
+            }
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: other results under the limit, 2: the search failed, 3: no limit set";
 }
 
 }  // namespace

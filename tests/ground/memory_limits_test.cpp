@@ -103,6 +103,9 @@ TEST(MemoryHeadroom, AvailableMemoryAndTheSmallestRoom) {
 // The address-space limit is the process's own: set in a child, so the test's process keeps
 // its memory.
 TEST(MemoryHeadroom, AddressSpaceLimitLessWhatIsMapped) {
+#if defined(LUMOVA_SANITIZED)
+    GTEST_SKIP() << "AddressSanitizer maps terabytes of shadow memory: no limit leaves room";
+#endif
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -128,8 +131,10 @@ TEST(MemoryAmountText, DecimalUnits) {
         {12345, "12 kB"},         {350'000'000, "350 MB"}, {1'900'000'000, "1.9 GB"},
         {9'360'000'000, "9.4 GB"}};
     for (const auto& [bytes, text] : cases) EXPECT_EQ(MemoryAmountText(bytes), text) << bytes;
-    EXPECT_GT(ResidentMemoryNow(), 0u);
-    EXPECT_GE(ResidentMemoryPeak(), ResidentMemoryNow());
+    // The peak read after the present: it can only have grown since.
+    const std::uint64_t now = ResidentMemoryNow();
+    EXPECT_GT(now, 0u);
+    EXPECT_GE(ResidentMemoryPeak(), now);
 }
 
 }  // namespace

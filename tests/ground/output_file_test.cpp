@@ -272,6 +272,86 @@ TEST(WriteOutputFile, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"existing.txt"});
 }
 
+// In two steps, nothing has a name of the user's until it is placed: the bytes wait in
+// temporary files, which a discard removes; a device gets nothing before it is placed.
+TEST(PrepareOutputFile, NothingIsInPlaceBeforeItIsPlaced) {
+    TempDir dir;
+    const std::string existing = dir.Write("existing.txt", "old");
+    const std::string fresh = (dir.path() / "fresh.txt").string();
+    PendingOutputFile replacing;
+    PendingOutputFile making;
+    ASSERT_TRUE(PrepareOutputFile(existing, "new", replacing).ok());
+    ASSERT_TRUE(PrepareOutputFile(fresh, "fresh", making).ok());
+    EXPECT_FALSE(replacing.in_place());
+    EXPECT_EQ(ReadFileBytes(existing), "old");
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(Entries(dir.path()).size(), 3u) << "the two temporary files beside the old one";
+
+    EXPECT_TRUE(PlaceOutputFile(replacing, "new").ok());
+    DiscardOutputFile(making);
+    EXPECT_EQ(ReadFileBytes(existing), "new");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"existing.txt"});
+
+    PendingOutputFile device;
+    ASSERT_TRUE(PrepareOutputFile("/dev/full", "report", device).ok());
+    EXPECT_TRUE(device.in_place());
+    EXPECT_EQ(PlaceOutputFile(device, "report").system_error, ENOSPC);
+}
+
+// A stop asked for before or while the bytes are written: no temporary file stays, the old
+// file stays as it was, and standard output gets no more bytes.
+TEST(PrepareOutputFile, AStopLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string existing = dir.Write("existing.txt", "old");
+    RunControl control;
+    control.RequestStop();
+    for (const std::string& name : {existing, (dir.path() / "fresh.txt").string()}) {
+        PendingOutputFile pending;
+        const OutputFileResult result =
+            PrepareOutputFile(name, std::string(3 << 20, 'x'), pending, &control);
+        EXPECT_EQ(result.error, OutputFileError::kCannotWrite) << name;
+        EXPECT_EQ(result.system_error, ECANCELED) << name;
+        EXPECT_TRUE(pending.in_place()) << "nothing to place or to discard";
+    }
+    EXPECT_EQ(ReadFileBytes(existing), "old");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"existing.txt"});
+
+    // Into a FIFO, whose reader asks for the stop once it has the first bytes: the write ends
+    // at the next block.
+    RunControl reader_stops;
+    const fs::path fifo = dir.path() / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    PendingOutputFile pending;
+    ASSERT_TRUE(PrepareOutputFile(fifo.string(), "", pending).ok());
+    const std::string bytes(8 << 20, 'p');
+    std::size_t received = 0;
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        char buffer[65536];
+        ssize_t got;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+            received += static_cast<std::size_t>(got);
+            reader_stops.RequestStop();
+        }
+        ::close(fd);
+    });
+    const OutputFileResult result = PlaceOutputFile(pending, bytes, &reader_stops);
+    reader.join();
+    EXPECT_EQ(result.system_error, ECANCELED) << result.message;
+    EXPECT_GT(received, 0u);
+    EXPECT_LT(received, bytes.size());
+
+    const std::string captured = (dir.path() / "standard-output.txt").string();
+    const OutputFileResult to_file = InChildProcess(
+        [&] {
+            const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            return file >= 0 && ::dup2(file, STDOUT_FILENO) == STDOUT_FILENO;
+        },
+        [&] { return WriteStandardOutput("report", &control); });
+    EXPECT_EQ(to_file.system_error, ECANCELED);
+    EXPECT_EQ(ReadFileBytes(captured), "");
+}
+
 TEST(WriteStandardOutput, AllBytesOrTheReason) {
     TempDir dir;
     const std::string captured = (dir.path() / "standard-output.txt").string();

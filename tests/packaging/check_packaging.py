@@ -99,17 +99,17 @@ def bash_options(name, completion):
 
 
 def zsh_options(completion):
-    """The options of the specifications the zsh completion gives _arguments, as zsh itself
+    """The options of the descriptions the zsh completion gives _arguments, as zsh itself
     expands and quotes them (the function run with _arguments printing its arguments)."""
     script = f"_arguments() {{ printf '%s\\n' \"$@\" }}; source {completion}"
     result = run(["zsh", "-f", "-c", script])
     if result.returncode != 0:
         fail(f"zsh cannot run {completion.name}: {result.stderr}")
     options = set()
-    for spec in result.stdout.splitlines():
-        if spec in ("-s", "-S", "-C", "-w", "-W", "-A"):  # _arguments' own flags
+    for described in result.stdout.splitlines():
+        if described in ("-s", "-S", "-C", "-w", "-W", "-A"):  # _arguments' own flags
             continue
-        match = re.match(rf"^(?:\([^)]*\))?\*?({OPTION})", spec)
+        match = re.match(rf"^(?:\([^)]*\))?\*?({OPTION})", described)
         if match:
             options.add(match.group(1))
     return options

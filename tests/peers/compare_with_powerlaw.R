@@ -12,7 +12,7 @@
 # summary's "tail" (--tail-test, 1,000 replicates, seed 1); a synthetic sequence goes through
 # LUMOVA_TAIL_DEGREES. poweRlaw's displ with estimate_xmin (xmax above the largest degree) must
 # give the same xmin and α within a relative 1e-4, and its bootstrap_p (xmax = 1e6, SIMS
-# simulations, 300 by default) a p within sampling error of lumova's: |Δp| < 4 sqrt(p(1 - p) /
+# simulations, 100 by default) a p within sampling error of lumova's: |Δp| < 4 sqrt(p(1 - p) /
 # SIMS) + 0.02, p the mean of the two. Every case is printed; the exit status is 1 when one
 # disagrees.
 
@@ -31,9 +31,13 @@ suppressMessages(library(poweRlaw))
 report <- args[1]
 tail_degrees <- args[2]
 source_dir <- args[3]
-sims <- if (length(args) >= 4) as.integer(args[4]) else 300L
+# Each simulation refits the whole xmin scan in R: 100 of them keep the suite's run within
+# bounds on a two-core machine, and the bound below widens with the fewer simulations.
+sims <- if (length(args) >= 4) as.integer(args[4]) else 100L
 replicates <- 1000L
-threads <- max(1L, min(8L, parallel::detectCores()))
+# The CPUs this process may run on (detectCores counts the machine's, also under taskset).
+cpus <- tryCatch(length(parallel::mcaffinity()), error = function(e) parallel::detectCores())
+threads <- max(1L, min(8L, cpus))
 work <- tempfile("powerlaw-peer")
 dir.create(work)
 on.exit(unlink(work, recursive = TRUE))

@@ -1,0 +1,190 @@
+#include "app/stop_signals.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <utility>
+
+namespace lumova {
+namespace {
+
+// How long after the first signal the watcher waits for the program to end on its own (see the
+// header for why not longer).
+constexpr std::chrono::milliseconds kFallbackAfter(100);
+
+constexpr char kStoppedMessage[] = "lumova-report: stopped\n";
+
+// What the handler, the watcher and the program share. Made once and never freed: the watcher
+// may still wait on it while the program returns from main.
+struct Shared {
+    RunControl* control = nullptr;
+    std::function<void()> before_message;
+    // The handler writes a byte here for each signal: the first starts the watcher's wait,
+    // another ends it.
+    int wake_read = -1;
+    int wake_write = -1;
+    // The temporary files that exist. Held while one is made or put in place, and for good by
+    // whichever thread ends the process.
+    std::mutex mutex;
+    std::vector<std::string> temporaries;
+    bool placed = false;  // the outputs are in place: a stop comes too late
+};
+
+Shared* shared = nullptr;
+// The first signal's number; 0 before it.
+std::atomic<int> first_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler's record must be lock-free");
+
+extern "C" void OnStopSignal(int signal) {
+    const int saved_errno = errno;
+    int none = 0;
+    if (first_signal.compare_exchange_strong(none, signal)) shared->control->RequestStop();
+    const char note = 's';
+    // The pipe does not block; a note that does not fit finds the watcher awake already.
+    (void)!::write(shared->wake_write, &note, 1);
+    errno = saved_errno;
+}
+
+sigset_t StopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+// `only_heeded`: a signal that the program was started to ignore (a command run in the
+// background by a script, `trap '' INT`) stays ignored, as it would without a handler.
+void SetHandler(void (*handler)(int), bool only_heeded) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read() or write() that waits returns EINTR, and its caller looks at the
+    // stop.
+    action.sa_flags = 0;
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction previous {};
+        if (only_heeded && sigaction(signal, nullptr, &previous) == 0 &&
+            previous.sa_handler == SIG_IGN) {
+            continue;
+        }
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+void WriteToStandardError(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Ends the process for a stop; `lock` holds the shared mutex and is never let go.
+[[noreturn]] void ExitHolding(std::unique_lock<std::mutex>& lock) {
+    (void)lock;
+    for (const std::string& temporary : shared->temporaries) ::unlink(temporary.c_str());
+    if (shared->before_message) shared->before_message();
+    WriteToStandardError(kStoppedMessage);
+    const int signal = first_signal.load();
+    ::_exit(128 + (signal != 0 ? signal : SIGINT));
+}
+
+// The watcher: waits for the first signal, then for the fallback's time or another signal,
+// then ends the process unless the program has put its outputs in place.
+void Watch() {
+    char note = 0;
+    while (::read(shared->wake_read, &note, 1) != 1) {
+        if (errno != EINTR && errno != EAGAIN) return;
+        pollfd wait{shared->wake_read, POLLIN, 0};
+        ::poll(&wait, 1, -1);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kFallbackAfter;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd wait{shared->wake_read, POLLIN, 0};
+        if (::poll(&wait, 1, static_cast<int>(left.count()) + 1) > 0 &&
+            ::read(shared->wake_read, &note, 1) == 1) {
+            break;  // a second signal
+        }
+    }
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    if (shared->placed) return;
+    ExitHolding(lock);
+}
+
+}  // namespace
+
+std::thread StartThreadWithoutStopSignals(std::function<void()> body) {
+    const sigset_t held = StopSignalSet();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    std::thread thread(std::move(body));
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return thread;
+}
+
+StopSignals::StopSignals(RunControl& control, std::function<void()> before_message)
+    : control_(control) {
+    shared = new Shared;  // NOLINT: lives as long as the process, see Shared
+    shared->control = &control;
+    shared->before_message = std::move(before_message);
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+        shared->wake_read = wake[0];
+        shared->wake_write = wake[1];
+        StartThreadWithoutStopSignals(Watch).detach();
+    }
+    SetHandler(OnStopSignal, true);
+}
+
+StopSignals::~StopSignals() {
+    const std::lock_guard<std::mutex> lock(shared->mutex);
+    SetHandler(SIG_IGN, false);
+    shared->placed = true;
+}
+
+void StopSignals::Exit() {
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    ExitHolding(lock);
+}
+
+OutputFileResult StopSignals::Prepare(const std::string& path, std::string_view bytes,
+                                      PendingOutputFile& pending) {
+    const std::lock_guard<std::mutex> lock(shared->mutex);
+    // Held from before the file exists until it is on the list: the watcher, which waits for
+    // the lock, finds every temporary file there is. A failed or stopped write leaves none.
+    OutputFileResult result = PrepareOutputFile(path, bytes, pending, &control_);
+    if (!pending.in_place()) shared->temporaries.push_back(pending.temporary);
+    return result;
+}
+
+std::vector<OutputFileResult> StopSignals::PlaceAll(std::vector<PendingOutputFile>& pending) {
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    const sigset_t held = StopSignalSet();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    if (Stopped()) ExitHolding(lock);
+    std::vector<OutputFileResult> results;
+    results.reserve(pending.size());
+    for (PendingOutputFile& file : pending) {
+        results.push_back(file.in_place() ? OutputFileResult{} : PlaceOutputFile(file, {}));
+    }
+    shared->temporaries.clear();
+    shared->placed = true;
+    // A signal held back meanwhile is let go with the handler.
+    SetHandler(SIG_IGN, false);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return results;
+}
+
+}  // namespace lumova

@@ -1,0 +1,80 @@
+#include "centrality/search_workers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace lumova {
+namespace {
+
+struct FitCase {
+    const char* why;
+    std::optional<std::uint64_t> room;
+    std::int64_t worker_bytes;
+    unsigned requested;
+    unsigned workers;
+};
+
+TEST(WorkersThatFit, AsManyAsFitInFourFifthsOfTheRoomAtLeastOne) {
+    const FitCase cases[] = {
+        {"no limit: all asked for", std::nullopt, 100, 15, 15},
+        {"80 of 100 bytes hold 8 workers of 10", 100, 10, 15, 8},
+        {"room for more than asked", 100, 10, 4, 4},
+        {"exactly 80% for the ten", 1250, 100, 10, 10},
+        {"a byte short of the tenth", 1249, 100, 10, 9},
+        {"room for none still runs one", 50, 100, 15, 1},
+        {"no room at all still runs one", 0, 100, 15, 1},
+        {"a room near 2^64 does not wrap", std::numeric_limits<std::uint64_t>::max(), 100, 15, 15},
+        {"none asked for is one", std::nullopt, 100, 0, 1},
+    };
+    for (const FitCase& c : cases) {
+        EXPECT_EQ(WorkersThatFit(c.room, c.worker_bytes, c.requested), c.workers) << c.why;
+    }
+}
+
+// Rooms under one limit at a time: only an address-space limit counts each thread's mappings.
+MemoryHeadroom AddressSpace(std::uint64_t bytes) { return {bytes, std::nullopt, std::nullopt}; }
+MemoryHeadroom Available(std::uint64_t bytes) { return {std::nullopt, std::nullopt, bytes}; }
+
+TEST(ChooseWorkers, TheWideKernelOnlyWhereMemoryTakesNoWorkerAway) {
+    const std::int32_t n = 100000;
+    const auto wide = static_cast<std::uint64_t>(SearchWorkerBytes(SearchKernel::kWide, n));
+    const auto narrow = static_cast<std::uint64_t>(SearchWorkerBytes(SearchKernel::kPopcount, n));
+    ASSERT_GT(wide, 2 * narrow);  // else the cases below do not tell the kernels apart
+    const auto room_for = [](std::uint64_t workers, std::uint64_t bytes) {
+        return workers * bytes * 5 / 4 + 4;  // 80% of it is workers * bytes
+    };
+
+    // Room for 15 of either: the wide kernel, all 15.
+    WorkerChoice choice =
+        ChooseWorkers(SearchKernel::kWide, true, n, Available(room_for(15, wide)), 15);
+    EXPECT_EQ(choice.kernel, SearchKernel::kWide);
+    EXPECT_EQ(choice.workers, 15u);
+    // Room for 4 wide workers or 9 and more 64-bit ones: the 64-bit kernel, as many as fit.
+    const std::uint64_t room = room_for(4, wide);
+    choice = ChooseWorkers(SearchKernel::kWide, true, n, Available(room), 15);
+    EXPECT_EQ(choice.kernel, SearchKernel::kPopcount);
+    EXPECT_EQ(choice.workers, WorkersThatFit(room, static_cast<std::int64_t>(narrow), 15));
+    EXPECT_GT(choice.workers, 8u);
+    // Under an address-space limit a thread's stack and pool count as well.
+    const std::uint64_t mapped = narrow + kThreadMappingBytes;
+    choice = ChooseWorkers(SearchKernel::kPlain, true, n, AddressSpace(room_for(3, mapped)), 15);
+    EXPECT_EQ(choice.kernel, SearchKernel::kPlain);
+    EXPECT_EQ(choice.workers, 3u);
+    // The smallest room decides.
+    choice = ChooseWorkers(SearchKernel::kPlain, true, n,
+                           {room_for(6, mapped), room_for(2, narrow), room_for(9, narrow)}, 15);
+    EXPECT_EQ(choice.workers, 2u);
+    // A deep network never gets the wide kernel; nothing limits: all asked for.
+    choice = ChooseWorkers(SearchKernel::kWide, false, n, {}, 15);
+    EXPECT_EQ(choice.kernel, SearchKernel::kPopcount);
+    EXPECT_EQ(choice.workers, 15u);
+    // Too little room for one worker: one all the same.
+    choice = ChooseWorkers(SearchKernel::kWide, true, n, Available(narrow / 2), 15);
+    EXPECT_EQ(choice.workers, 1u);
+}
+
+}  // namespace
+}  // namespace lumova
