@@ -53,12 +53,14 @@ test-no-figure: deps
 	@build/no-figure/tests/lumova_app_tests
 	@build/no-figure/tests/lumova_outputs_tests
 
+# The aarch64 cross build and its tests under qemu-aarch64, then the reports of the corpus
+# compared byte for byte with the x86 build's (installs what it needs, through
+# scripts/install-aarch64-deps).
+test-aarch64:
+	@scripts/test-aarch64
+
 # The Debian package (build/release/lumova_VERSION_ARCH.deb), made by CPack from the release
 # build: the programs are not built again.
-# The aarch64 cross build and its tests under qemu-aarch64 (installs what it needs).
-test-aarch64:
-	scripts/test-aarch64
-
 package: build
 	@cd build/release && cpack -G DEB >&2
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "ground/real80.hpp"
 #include "ground/real80_mpfr.hpp"
@@ -63,6 +64,35 @@ SoftBinary80 NanOf(SoftBinary80 a, SoftBinary80 b) {
     if (a_bits != b_bits) return Quieted(a_bits > b_bits ? a : b);
     return Quieted(Negative(a) ? b : a);
 }
+
+// MPFR's exponent range is the thread's: the operations below want one wide enough for any
+// exact product or quotient of two binary80 values (exponents to about +-33,000), and take
+// the widest for the moment when the thread has set a narrower one (as a caller of MPFR may),
+// so that no result depends on it. Reading the range costs little beside an operation.
+class WideExponentRange {
+  public:
+    WideExponentRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+        narrowed_ = emin_ > kWidestNeeded.first || emax_ < kWidestNeeded.second;
+        if (narrowed_) {
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
+        }
+    }
+    WideExponentRange(const WideExponentRange&) = delete;
+    WideExponentRange& operator=(const WideExponentRange&) = delete;
+    ~WideExponentRange() {
+        if (narrowed_) {
+            mpfr_set_emin(emin_);
+            mpfr_set_emax(emax_);
+        }
+    }
+
+  private:
+    static constexpr std::pair<mpfr_exp_t, mpfr_exp_t> kWidestNeeded = {-40000, 40000};
+    mpfr_exp_t emin_;
+    mpfr_exp_t emax_;
+    bool narrowed_ = false;
+};
 
 // A binary80 number (finite, nonzero) as an MPFR value on the stack.
 class MpfrOperand {
@@ -157,6 +187,7 @@ SoftBinary80 FromNarrowed(mpfr_ptr value) {
 // caller; `overflow_possible` when the operands are finite.
 template <typename Operation>
 SoftBinary80 Rounded(SoftBinary80 a, SoftBinary80 b, Operation operation) {
+    const WideExponentRange range;
     const MpfrOperand x(a);
     const MpfrOperand y(b);
     MpfrResult result;
@@ -192,6 +223,7 @@ Narrow NarrowedNan(SoftBinary80 x, int fraction_bits) {
 template <typename Narrow>
 Narrow NarrowFinite(SoftBinary80 x, mpfr_prec_t precision, mpfr_exp_t emin, mpfr_exp_t emax) {
     if (ZeroField(x)) return Negative(x) ? -Narrow{0} : Narrow{0};
+    const WideExponentRange range;
     const MpfrOperand value(x);
     MpfrResult result(precision);
     const int ternary = mpfr_set(result.get(), value.get(), MPFR_RNDN);
@@ -267,12 +299,14 @@ SoftBinary80::SoftBinary80(long double value) {
         std::memcpy(&significand_, &value, sizeof significand_);
         std::memcpy(&sign_exponent_, reinterpret_cast<const unsigned char*>(&value) + 8,
                     sizeof sign_exponent_);
-    } else if (value != value) {
+    } else if (std::isnan(value)) {
         *this = std::numeric_limits<SoftBinary80>::quiet_NaN();
-    } else if (value == 0.0L || value - value != 0.0L) {
-        *this = value == 0.0L ? Zero(std::signbit(value)) : Infinity(value < 0.0L);
+    } else if (std::isinf(value) || value == 0.0L) {
+        // Classified, not computed: inf - inf would raise invalid for a plain infinity.
+        *this = std::isinf(value) ? Infinity(std::signbit(value)) : Zero(std::signbit(value));
     } else {
         // Literals and constants: rounded once to 64 bits in binary80's range.
+        const WideExponentRange range;
         mpfr_t wide;
         mpfr_init2(wide, std::numeric_limits<long double>::digits);
         mpfr_set_ld(wide, value, MPFR_RNDN);
@@ -311,6 +345,7 @@ SoftBinary80::operator long double() const {
         value = Negative(*this) ? -std::numeric_limits<long double>::quiet_NaN()
                                 : std::numeric_limits<long double>::quiet_NaN();
     } else {
+        const WideExponentRange range;
         mpfr_t wide;
         mpfr_init2(wide, 64);
         SetMpfr(wide, *this);
@@ -474,6 +509,7 @@ bool IsLessEqual(SoftBinary80 x, SoftBinary80 y) {
 
 SoftBinary80 Ldexp(SoftBinary80 x, int exponent) {
     if (NanField(x) || InfField(x) || ZeroField(x)) return x + x;
+    const WideExponentRange range;
     const MpfrOperand value(x);
     MpfrResult result;
     const int ternary = mpfr_mul_2si(result.get(), value.get(), exponent, MPFR_RNDN);
@@ -531,12 +567,14 @@ void SetMpfr(mpfr_ptr target, Real80 value) {
     } else if (ZeroField(value)) {
         mpfr_set_zero(target, Negative(value) ? -1 : 1);
     } else {
+        const WideExponentRange range;
         const MpfrOperand operand(value);
         mpfr_set(target, operand.get(), MPFR_RNDN);
     }
 }
 
 Real80 GetMpfr(mpfr_srcptr value) {
+    const WideExponentRange range;
     MpfrResult result;
     const int ternary = mpfr_set(result.get(), value, MPFR_RNDN);
     if (result.Narrow(ternary, kBinary80Emin, kBinary80Emax)) Raise(FE_OVERFLOW | FE_INEXACT);
@@ -553,6 +591,7 @@ std::string LeadingDigits(SoftBinary80 x, int count, long& exponent) {
         exponent = 0;
         return std::string(static_cast<std::size_t>(count), '0');
     }
+    const WideExponentRange range;
     const MpfrOperand value(x);
     mpfr_exp_t point = 0;
     mpfr_get_str(digits.data(), &point, 10, static_cast<std::size_t>(count), value.get(),
@@ -653,6 +692,7 @@ std::from_chars_result FromChars(const char* first, const char* last, SoftBinary
     const std::string text(first, p);
     std::fexcept_t flags;
     std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+    const WideExponentRange range;
     MpfrResult result;
     const int ternary = mpfr_strtofr(result.get(), text.c_str(), nullptr, 10, MPFR_RNDN);
     const bool overflow = result.Narrow(ternary, kBinary80Emin, kBinary80Emax);

@@ -326,11 +326,16 @@ TEST(ExactElementary, FaultsAreTheCLibrarys) {
         {"pow 1, NaN", [=] { return ExactPow(1.0L, nan); },
          [=] { return powl(Opaque(1.0L), Opaque(nan)); }, 1.0L, 0},
     };
+    // The C library's functions are binary80's only where long double is: elsewhere they
+    // compute in another format (binary128 on aarch64, whose conversion drops a NaN's signal).
+    const bool library_is_binary80 = std::numeric_limits<long double>::digits == 64;
     for (const FaultCase& c : cases) {
         Real80 exact = 0.0L;
         Real80 library = 0.0L;
         EXPECT_EQ(RaisedFaults(c.exact, exact), c.faults) << c.name;
-        EXPECT_EQ(RaisedFaults(c.library, library), c.faults) << c.name << " (C library)";
+        if (library_is_binary80 || std::string_view(c.name).find("signalling") == std::string_view::npos) {
+            EXPECT_EQ(RaisedFaults(c.library, library), c.faults) << c.name << " (C library)";
+        }
         EXPECT_TRUE(SameValue(exact, c.expected)) << c.name << " gives " << Bits(exact);
     }
     std::feclearexcept(FE_ALL_EXCEPT);
