@@ -3,6 +3,7 @@
 #include <gmp.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfenv>
@@ -606,7 +607,8 @@ std::to_chars_result Written(char* first, char* last, const std::string& text) {
     if (static_cast<std::size_t>(last - first) < text.size()) {
         return {last, std::errc::value_too_large};
     }
-    std::memcpy(first, text.data(), text.size());
+    // As to_chars: the characters only, no terminating null.
+    std::copy(text.begin(), text.end(), first);
     return {first + text.size(), std::errc{}};
 }
 

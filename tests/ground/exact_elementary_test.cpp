@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "ground/arithmetic_environment.hpp"
 #include "ground/log_approximation.hpp"
@@ -326,14 +327,16 @@ TEST(ExactElementary, FaultsAreTheCLibrarys) {
         {"pow 1, NaN", [=] { return ExactPow(1.0L, nan); },
          [=] { return powl(Opaque(1.0L), Opaque(nan)); }, 1.0L, 0},
     };
-    // The C library's functions are binary80's only where long double is: elsewhere they
-    // compute in another format (binary128 on aarch64, whose conversion drops a NaN's signal).
+    // The C library's functions are binary80's only where long double is. Elsewhere (binary128
+    // on aarch64) they meet the same faults on these arguments, but a signalling NaN loses its
+    // signal on the way to long double, so those cases are the x87's library's alone.
     const bool library_is_binary80 = std::numeric_limits<long double>::digits == 64;
     for (const FaultCase& c : cases) {
         Real80 exact = 0.0L;
         Real80 library = 0.0L;
         EXPECT_EQ(RaisedFaults(c.exact, exact), c.faults) << c.name;
-        if (library_is_binary80 || std::string_view(c.name).find("signalling") == std::string_view::npos) {
+        if (library_is_binary80 ||
+            std::string_view(c.name).find("signalling") == std::string_view::npos) {
             EXPECT_EQ(RaisedFaults(c.library, library), c.faults) << c.name << " (C library)";
         }
         EXPECT_TRUE(SameValue(exact, c.expected)) << c.name << " gives " << Bits(exact);

@@ -112,8 +112,8 @@ class LocaleSeparator : public ::testing::Test {
                                        const std::string& locale_name) {
         const std::string network = dir.Write("path.txt", "a,b,x\nb,c,x\n");
         const std::string out = (dir.path() / "out.txt").string();
-        const std::string command = "env -i LOCPATH=" + dir.path().string() + " LC_ALL=" +
-                                    locale_name + " " + LUMOVA_PROGRAM_LAUNCHER + " " +
+        const std::string command = "env -i LOCPATH=" + dir.path().string() +
+                                    " LC_ALL=" + locale_name + " " + LUMOVA_PROGRAM_LAUNCHER + " " +
                                     LUMOVA_REPORT_PROGRAM + " " + network + " -o " + out;
         EXPECT_EQ(std::system(command.c_str()), 0);
         const std::string bytes = lumova::testing::ReadFileBytes(out);
