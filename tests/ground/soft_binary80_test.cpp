@@ -2,6 +2,7 @@
 // every operation on edge cases and on seeded random operands must give the x87's bits and
 // raise the x87's faults.
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <array>
 #include <bit>
@@ -15,6 +16,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ground/arithmetic_environment.hpp"
@@ -245,6 +247,59 @@ TEST(SoftBinary80, SqrtComparisonsAndConversionsGiveTheX87s) {
 }
 
 // Decimal text both ways, at the precisions the report's formats use.
+// The thread's MPFR exponent range is its own business (the elementary functions set theirs): a
+// narrow one set around the operations changes none of their bits or faults, and is the
+// thread's again after them.
+TEST(SoftBinary80, ResultsDoNotDependOnTheThreadsMpfrExponentRange) {
+    SetUpArithmeticEnvironment();
+    const std::vector<Binary80Bits> operands = Operands();
+    const mpfr_exp_t emin = mpfr_get_emin();
+    const mpfr_exp_t emax = mpfr_get_emax();
+    int mismatches = 0;
+    for (std::size_t i = 0; i < 40; ++i) {
+        for (std::size_t k = 0; k < 40; ++k) {
+            const Binary80Bits a = operands[i];
+            const Binary80Bits b = operands[(i + 11 * k) % operands.size()];
+            const auto x87 = [&](auto operation) {
+                return Measured([&] { return NativeBits(operation(Held(Native(a)), Native(b))); });
+            };
+            const auto soft = [&](auto operation) {
+                return Measured([&] { return BitsOf(operation(FromBits(a), FromBits(b))); });
+            };
+            const auto product = [](auto x, auto y) { return x * y; };
+            const auto quotient = [](auto x, auto y) { return x / y; };
+            const auto sum = [](auto x, auto y) { return x + y; };
+            const auto root = [](auto x, auto /*unused*/) {
+                if constexpr (std::is_same_v<decltype(x), long double>) {
+                    return std::sqrt(x);
+                } else {
+                    return Sqrt(x);
+                }
+            };
+            const Outcome expected[] = {x87(product), x87(quotient), x87(sum), x87(root)};
+            mpfr_set_emin(-100);
+            mpfr_set_emax(100);
+            const Outcome got[] = {soft(product), soft(quotient), soft(sum), soft(root)};
+            std::array<char, 64> text{};
+            const auto text_end = ToChars(text.data(), text.data() + text.size(), FromBits(a),
+                                          std::chars_format::general, 15);
+            const bool kept = mpfr_get_emin() == -100 && mpfr_get_emax() == 100;
+            mpfr_set_emin(emin);
+            mpfr_set_emax(emax);
+            std::array<char, 64> x87_text{};
+            const auto x87_end = std::to_chars(x87_text.data(), x87_text.data() + x87_text.size(),
+                                               Native(a), std::chars_format::general, 15);
+            bool same = kept && std::string(text.data(), text_end.ptr) ==
+                                    std::string(x87_text.data(), x87_end.ptr);
+            for (int j = 0; j < 4; ++j) same = same && Same(got[j], expected[j]);
+            if (!same && ++mismatches <= 20) {
+                ADD_FAILURE() << Text(a) << " and " << Text(b) << (kept ? "" : ": range lost");
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(SoftBinary80, DecimalTextIsTheStandardLibrarys) {
     const std::vector<Binary80Bits> operands = Operands();
     int mismatches = 0;
