@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <exception>
 #include <memory>
 #include <new>
@@ -22,11 +23,13 @@
 #include "app/figure_window.hpp"
 #include "app/output_save.hpp"
 #include "app/progress_dialog.hpp"
+#include "app/reading_warning_box.hpp"
 #include "app/report_menu.hpp"
 #include "ground/code_page_936.hpp"
 #include "ground/output_file.hpp"
 #include "outputs/degree_figure_data.hpp"
 #include "outputs/json_summary.hpp"
+#include "outputs/link_file_check_text.hpp"
 #include "outputs/node_table_csv.hpp"
 #include "pipeline/background_run.hpp"
 
@@ -359,8 +362,22 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!shown_) CentreOnScreen();
+    if (!shown_) {
+        CentreOnScreen();
+        // Once the report is there to see, beside it: a word on a file the rules probably do
+        // not read as it means.
+        QTimer::singleShot(0, this, [this] { ShowReadingWarningOnce(); });
+    }
     shown_ = true;
+}
+
+void TForm1::ShowReadingWarningOnce() {
+    if (!network_read_ || !results_.input_check) return;
+    const std::string warning = LinkFileWarning(*results_.input_check, results_.file_name);
+    // The file's name is bytes: UTF-8 when it reads as such, code page 936 otherwise.
+    const std::string text = IsValidUtf8(warning) ? warning : Cp936ToUtf8(warning);
+    reading_warning_ = ShowReadingWarning(
+        this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void TForm1::CentreOnScreen() {

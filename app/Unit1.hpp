@@ -11,6 +11,8 @@
 // node table and the summary of the run and opens its degree figure, none of which ends the
 // program.
 
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -72,6 +74,9 @@ class TForm1 : public QWidget {
     const AnalysisResults& results() const { return results_; }
     const RunOutcome& outcome() const { return outcome_; }
     bool NamesShownAsUtf8() const { return names_as_utf8_; }
+    // The box of the warning on the file's reading while it is open; none once closed, and
+    // when there was nothing to warn of.
+    QDialog* ReadingWarning() const { return reading_warning_; }
 
     // The text box's context menu as it opens now (the caller owns it).
     QMenu* CreateMemo1Menu();
@@ -116,6 +121,7 @@ class TForm1 : public QWidget {
     // `load_figure_module`, the first time a figure could be drawn: a window whose menu never
     // opens loads no cairo.
     void UpdateMenuActions(bool load_figure_module);
+    void ShowReadingWarningOnce();
 
     AnalysisOptions options_;
     WindowStart start_;
@@ -126,6 +132,8 @@ class TForm1 : public QWidget {
     bool names_as_utf8_ = false;
     std::optional<DegreeFigureModule> figure_module_;
     bool shown_ = false;
+    // The box of the warning on the file's reading, while it is open (it deletes itself).
+    QPointer<QDialog> reading_warning_;
 };
 
 }  // namespace lumova

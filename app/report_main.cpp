@@ -18,6 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/batch_command.hpp"
+#include "app/check_command.hpp"
+#include "app/input_arguments.hpp"
 #include "app/progress_display.hpp"
 #include "app/stop_signals.hpp"
 #include "centrality/worker_threads.hpp"
@@ -29,9 +32,15 @@
 #include "outputs/degree_figure_module.hpp"
 #include "outputs/degree_table_tsv.hpp"
 #include "outputs/json_summary.hpp"
+#include "outputs/link_file_check_text.hpp"
 #include "outputs/node_table_csv.hpp"
 #include "outputs/tail_test_notes.hpp"
 #include "pipeline/run_analysis.hpp"
+
+#if LUMOVA_MPI_BUILT
+#include "distributed/process_group.hpp"
+#include "distributed/spread_search.hpp"
+#endif
 
 namespace {
 
@@ -40,6 +49,10 @@ constexpr const char* kUsage =
     "                     [--standard-measures] [--threads N] [--quiet]\n"
     "                     [--plot FIGURE.svg|.pdf|.png] [--degree-table TABLE.tsv]\n"
     "                     [--tail-test [--bootstrap N] [--seed S]] [--progress]\n"
+    "                     [--format links|csv|tsv|ws] [--header] [--comment CHAR]\n"
+    "       lumova-report FILE --check\n"
+    "       lumova-report FILE... --outdir DIR [--nodes] [--json] [--summary SUMMARY.tsv]\n"
+    "                     [--force] [reader and analysis options]\n"
     "Analyses the network in FILE (one link a line: name,name,third field) and writes its\n"
     "report, each line ended by CR LF, to standard output or to OUT. FILE - reads standard\n"
     "input; an output named - is standard output, and at most one output may be.\n"
@@ -75,13 +88,35 @@ constexpr const char* kUsage =
     "                     not a terminal: a line as each lasting stage starts, and one\n"
     "                     every 5 s of a counted stage (on a terminal it is always shown,\n"
     "                     as one line redrawn in place)\n"
-    "  --quiet            no notes and no progress on standard error (failures are still\n"
-    "                     said)\n"
+    "  --check            read FILE by the link file's rules and say what it holds (lines,\n"
+    "                     nodes, links, self-links, repeats, names merged by letter case)\n"
+    "                     and what an edge list would not hold (a byte-order mark, a\n"
+    "                     header, lines without commas, quotes, ...), each with the option\n"
+    "                     that reads it as it probably means; no analysis\n"
+    "  --format FORMAT    read FILE as FORMAT: links (the link file, the default), csv\n"
+    "                     (RFC 4180, fields in quotes), tsv (tab-separated) or ws (any run\n"
+    "                     of blanks and tabs separates); the first two fields are the\n"
+    "                     names. With --format, --header or --comment a gzip-compressed\n"
+    "                     FILE (or standard input) is read inflated\n"
+    "  --header           the first line names the columns: skip it\n"
+    "  --comment CHAR     skip the lines whose first byte but blanks is CHAR\n"
+    "  --outdir DIR       analyse every FILE into DIR: DIR/NAME.report.txt for FILE\n"
+    "                     NAME.txt, with --nodes DIR/NAME.nodes.csv and --json\n"
+    "                     DIR/NAME.json (there --nodes and --json take no value)\n"
+    "  --summary SUMMARY.tsv\n"
+    "                     with --outdir: one tab-separated line per FILE, in the order\n"
+    "                     given: nodes, links, section II's verdicts, the power law's alpha\n"
+    "                     and xmin, whether and why the run ended early, its exit status\n"
+    "  --force            with --outdir: replace outputs that exist (kept by default)\n"
+    "  --quiet            no notes, no warning and no progress on standard error\n"
+    "                     (failures are still said)\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
     "The report goes to standard output unless -o names a file or another output is -.\n"
-    "Each output file appears whole when the run ends, or not at all.\n"
+    "Each output file appears whole when the run ends, or not at all. When the link file's\n"
+    "rules probably do not read FILE as it means (a header, a byte-order mark, lines without\n"
+    "a comma, quotes, ...), a warning on standard error says so and names --check.\n"
     "\n"
     "Exit status: 0 when every output was written (also when the analysis ended early,\n"
     "which is said on standard error), 1 when FILE or an output cannot be used (an\n"
@@ -92,19 +127,41 @@ constexpr const char* kUsage =
     "and pango), 4 when the run ran out of memory (said with the stage and the memory in\n"
     "use; no output is written), 130 when stopped by SIGINT (Ctrl-C) and 143 when stopped\n"
     "by SIGTERM: a stopped run writes no output, and an existing file of an output's name\n"
-    "stays as it was.\n"
+    "stays as it was. --check exits with 0 when it found nothing to say, 3 when it did, 1\n"
+    "when FILE cannot be read. With --outdir the status is the largest of the files'\n"
+    "(each in the summary), and 1 when an output exists and --force is not given.\n"
     "\n"
     "Examples:\n"
     "  lumova-report network.txt -o report.txt --nodes nodes.csv\n"
     "  lumova-report - --json - < network.txt\n"
     "  lumova-report network.txt -o report.txt --plot degrees.pdf\n"
     "  lumova-report network.txt -o report.txt --tail-test --bootstrap 500 --seed 7\n"
-    "  lumova-report large.txt -o report.txt --progress 2> progress.log\n";
+    "  lumova-report large.txt -o report.txt --progress 2> progress.log\n"
+    "  lumova-report export.csv --check\n"
+    "  lumova-report export.csv --format csv --header -o report.txt\n"
+    "  lumova-report a.txt b.txt.gz --format links --outdir reports --summary summary.tsv\n";
 
 constexpr std::string_view kStandardStream = "-";
 
 // The run, the standard measures or the tail test could not have the memory they needed.
 constexpr int kOutOfMemoryStatus = 4;
+// The processes of an MPI run could not talk to each other.
+constexpr int kProcessesLostStatus = 5;
+
+#if LUMOVA_MPI_BUILT
+constexpr const char* kMpiUsage =
+    "\n"
+    "Under mpirun (this build has MPI), the shortest-path search of closeness and\n"
+    "betweenness is shared among the processes, each with its own worker threads\n"
+    "(--threads, else its own CPUs); the first process reads FILE, sends the network\n"
+    "to the others and alone writes every output, the same bytes as a run alone:\n"
+    "  mpirun -np 4 --bind-to none lumova-report network.txt -o report.txt\n"
+    "A process that fails or loses its connection ends every process of the run with\n"
+    "a status other than 0 (5 when the processes lost touch) and writes no output.\n";
+
+// The processes of the MPI run, when mpirun started this one.
+lumova::ProcessGroup* process_group = nullptr;
+#endif
 
 struct Arguments {
     std::string file;
@@ -199,17 +256,29 @@ std::optional<lumova::ProgressStyle> ProgressStyleFor(const Arguments& arguments
     return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    lumova::StartUp();
+int ReportMain(int argc, char** argv) {
+    // Several files into a folder are a run of their own.
+    if (lumova::IsBatchCommand(argc, argv)) return lumova::RunBatchCommand(argc, argv, kUsage);
 
     Arguments arguments;
+    lumova::InputArguments input;
     bool have_file = false;
     for (int i = 1; i < argc; ++i) {
+        std::string message;
+        switch (lumova::TakeInputArgument(argc, argv, i, input, message)) {
+            case lumova::ArgumentTaken::kTaken:
+                continue;
+            case lumova::ArgumentTaken::kWrong:
+                return UsageError(message);
+            case lumova::ArgumentTaken::kNotMine:
+                break;
+        }
         const std::string_view arg = argv[i];
         if (arg == "--help") {
             std::cout << kUsage;
+#if LUMOVA_MPI_BUILT
+            std::cout << kMpiUsage;
+#endif
             return 0;
         }
         if (arg == "--version") {
@@ -291,6 +360,16 @@ int main(int argc, char** argv) {
         have_file = true;
     }
     if (!have_file) return UsageError("no FILE given");
+    if (const std::optional<std::string> problem = lumova::InputArgumentsProblem(input)) {
+        return UsageError(*problem);
+    }
+    if (input.check) {
+        if (arguments.report || arguments.nodes || arguments.json || arguments.plot ||
+            arguments.degree_table || arguments.standard_measures || arguments.tail_test) {
+            return UsageError("--check writes its account alone, and analyses nothing");
+        }
+        return lumova::RunCheckCommand(arguments.file, arguments.file == kStandardStream);
+    }
     // More workers than CPUs only cost memory: each has its own search state.
     if (const unsigned cpus = lumova::DefaultThreadCount(); arguments.threads > cpus) {
         if (!arguments.quiet) {
@@ -338,6 +417,7 @@ int main(int argc, char** argv) {
     lumova::AnalysisOptions options;
     options.thread_count = arguments.threads;
     options.read_standard_input = arguments.file == kStandardStream;
+    options.reader = input.reader;
     options.describe_input = arguments.json.has_value();
     options.standard_measures = arguments.standard_measures;
     options.tail_test = arguments.tail_test;
@@ -351,15 +431,49 @@ int main(int argc, char** argv) {
     if (const std::optional<lumova::ProgressStyle> style = ProgressStyleFor(arguments)) {
         progress.emplace(control, *style, STDERR_FILENO);
     }
-    lumova::StopSignals stop(control, [&progress] {
-        if (progress) progress->Abandon();
-    });
+    bool spread = false;
+#if LUMOVA_MPI_BUILT
+    if (process_group != nullptr && process_group->spread()) {
+        spread = true;
+        options.all_pairs_search = [threads = arguments.threads](
+                                       const lumova::AdjacencyMatrix& matrix, unsigned,
+                                       lumova::RunControl* run_control) {
+            return lumova::SpreadDijkstra(matrix, threads, run_control, *process_group);
+        };
+    }
+#endif
+    lumova::StopSignals stop(
+        control,
+        [&progress, spread] {
+            if (progress) progress->Abandon();
+            // mpirun ends every process of the run, this one too, when one of them has failed.
+            if (spread) {
+                std::cerr << "lumova-report: process 0 of the MPI run ended by a signal (mpirun "
+                             "ends every process when one of them has failed or the run is "
+                             "stopped)\n";
+            }
+        },
+        spread);
     if (progress) progress->Start();
     lumova::AnalysisResults results;
-    const lumova::RunOutcome outcome =
-        lumova::RunAnalysis(arguments.file, report, options, &results);
+    lumova::RunOutcome outcome;
+    try {
+        outcome = lumova::RunAnalysis(arguments.file, report, options, &results);
+    } catch (const lumova::RunFailure& failure) {
+        // Only the processes of an MPI run fail this way: they lost touch with each other.
+        if (progress) progress->Finish();
+        std::cerr << "lumova-report: the processes of the run lost touch: " << failure.what()
+                  << "; no output was written\n";
+        return kProcessesLostStatus;
+    }
     if (progress) progress->Finish();
     stop.ExitIfStopped();
+    // A file the link rules probably do not read as it means is worth a word, never more: the
+    // outputs stay as the rules make them.
+    if (!arguments.quiet && results.input_check) {
+        const std::string warning = lumova::LinkFileWarning(*results.input_check, arguments.file);
+        if (!warning.empty()) std::cerr << "lumova-report: warning: " << warning << "\n";
+    }
 
     // Out of memory is a failure, never a result: no output, a status of its own, and what the
     // run had taken, so that the user can tell a machine too small from a limit set too low.
@@ -471,4 +585,25 @@ int main(int argc, char** argv) {
     }
     if (!WriteOutputs(outputs, stop, control)) status = 1;
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lumova::StartUp();
+#if LUMOVA_MPI_BUILT
+    // Started by mpirun: process 0 runs the program, the others only search their share.
+    std::optional<lumova::ProcessGroup> group;
+    try {
+        group.emplace(argc, argv);
+    } catch (const lumova::ProcessGroupFailure& failure) {
+        std::cerr << "lumova-report: " << failure.what() << "\n";
+        return kProcessesLostStatus;
+    }
+    if (group->rank() != 0) return lumova::ServeSearches(*group);
+    process_group = &*group;
+    return lumova::EndRun(*group, ReportMain(argc, argv));
+#else
+    return ReportMain(argc, argv);
+#endif
 }

@@ -25,6 +25,7 @@ constexpr char kStoppedMessage[] = "lumova-report: stopped\n";
 struct Shared {
     RunControl* control = nullptr;
     std::function<void()> before_message;
+    std::chrono::milliseconds fallback_after = kFallbackAfter;
     // The handler writes a byte here for each signal: the first starts the watcher's wait,
     // another ends it.
     int wake_read = -1;
@@ -106,7 +107,7 @@ void Watch() {
         pollfd wait{shared->wake_read, POLLIN, 0};
         ::poll(&wait, 1, -1);
     }
-    const auto deadline = std::chrono::steady_clock::now() + kFallbackAfter;
+    const auto deadline = std::chrono::steady_clock::now() + shared->fallback_after;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -133,11 +134,13 @@ std::thread StartThreadWithoutStopSignals(std::function<void()> body) {
     return thread;
 }
 
-StopSignals::StopSignals(RunControl& control, std::function<void()> before_message)
+StopSignals::StopSignals(RunControl& control, std::function<void()> before_message,
+                         bool end_at_once)
     : control_(control) {
     shared = new Shared;  // NOLINT: lives as long as the process, see Shared
     shared->control = &control;
     shared->before_message = std::move(before_message);
+    if (end_at_once) shared->fallback_after = std::chrono::milliseconds(0);
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
         shared->wake_read = wake[0];
@@ -184,6 +187,20 @@ std::vector<OutputFileResult> StopSignals::PlaceAll(std::vector<PendingOutputFil
     // A signal held back meanwhile is let go with the handler.
     SetHandler(SIG_IGN, false);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return results;
+}
+
+std::vector<OutputFileResult> StopSignals::PlaceGroup(std::vector<PendingOutputFile>& pending,
+                                                      const std::vector<std::string_view>& bytes) {
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    if (Stopped()) ExitHolding(lock);
+    std::vector<OutputFileResult> results;
+    results.reserve(pending.size());
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const std::string temporary = pending[i].temporary;
+        results.push_back(PlaceOutputFile(pending[i], bytes[i], &control_));
+        if (!temporary.empty()) std::erase(shared->temporaries, temporary);
+    }
     return results;
 }
 

@@ -31,7 +31,11 @@ class StopSignals {
   public:
     // `before_message` runs, on whichever thread ends the process, just before the message that
     // says the run was stopped (it ends a progress line). Only one StopSignals may exist.
-    StopSignals(RunControl& control, std::function<void()> before_message);
+    // `end_at_once`: the watcher ends the process as soon as the first signal comes, without
+    // the wait for the run to end on its own. Under mpirun, which follows its SIGTERM with a
+    // SIGKILL within milliseconds when it ends a run, that is the only way to say so.
+    StopSignals(RunControl& control, std::function<void()> before_message,
+                bool end_at_once = false);
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
     // From here on the signals are ignored: the outputs are written.
@@ -55,6 +59,13 @@ class StopSignals {
     // signal that comes during the renames or after them is too late to stop the run and is
     // let go. Returns each file's result, in order.
     std::vector<OutputFileResult> PlaceAll(std::vector<PendingOutputFile>& pending);
+
+    // Puts these prepared files in place, from any thread, and goes on heeding the signals:
+    // for a program that places one group of outputs after another (one file's of a batch).
+    // A stop asked for by then ends the process as Exit does. `bytes` are each file's, for the
+    // devices and FIFOs, which are written only now.
+    std::vector<OutputFileResult> PlaceGroup(std::vector<PendingOutputFile>& pending,
+                                             const std::vector<std::string_view>& bytes);
 
   private:
     RunControl& control_;

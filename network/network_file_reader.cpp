@@ -1,33 +1,17 @@
 #include "network/network_file_reader.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
-#include <vector>
 
-#include "ground/run_control.hpp"
 #include "ground/run_failure.hpp"
-#include "ground/sha256.hpp"
+#include "network/link_file_check.hpp"
+#include "network/link_lines.hpp"
 
 namespace lumova {
 namespace {
-
-constexpr char kLineFeed = '\n';
-constexpr char kCarriageReturn = '\r';
-constexpr char kCtrlZ = '\x1A';
-constexpr std::size_t kBlockSize = 1 << 20;
-
-std::string_view Trim(std::string_view field) {
-    std::size_t begin = 0;
-    std::size_t end = field.size();
-    while (begin < end && static_cast<unsigned char>(field[begin]) <= 0x20) ++begin;
-    while (end > begin && static_cast<unsigned char>(field[end - 1]) <= 0x20) --end;
-    return field.substr(begin, end - begin);
-}
 
 [[noreturn]] void FailWith(const std::string& path, int error) {
     throw FileReadFailure(path + ": " + std::strerror(error));
@@ -53,120 +37,52 @@ class FileDescriptor {
     int fd_;
 };
 
-// Hands each line of the bytes read from `fd` to on_line (without its line end, CRs dropped),
-// until the end of the bytes, or until a Ctrl-Z at the start of a line when no facts are asked
-// for. With `facts`, every block read is counted and hashed before it is split, so the bytes
-// after such a Ctrl-Z are in the facts too.
-template <typename OnLine>
-void ReadLines(int fd, const std::string& name, InputFacts* facts, RunControl* control,
-               OnLine&& on_line) {
-    // A file of known size is counted by its bytes; a pipe is not counted.
-    struct stat status {};
-    if (control != nullptr && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        status.st_size > 0) {
-        control->StartCount("bytes", status.st_size);
-    }
-    std::vector<char> block(kBlockSize);
-    std::string line;
-    bool at_line_start = true;  // no byte of the current line consumed yet
-    bool ended_by_ctrl_z = false;
-    std::optional<Sha256> digest;
-    std::uint64_t byte_count = 0;
-    if (facts != nullptr) digest.emplace();
-
-    while (!ended_by_ctrl_z || digest) {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got < 0) {
-            // A stop asked for by a signal interrupts a read that waits on a pipe.
-            if (errno == EINTR) {
-                ThrowIfStopped(control);
-                continue;
-            }
-            FailWith(name, errno);
-        }
-        if (got == 0) break;
-        ThrowIfStopped(control);
-        Advance(control, got);
-        if (digest) {
-            digest->Update(std::string_view(block.data(), static_cast<std::size_t>(got)));
-            byte_count += static_cast<std::uint64_t>(got);
-        }
-        if (ended_by_ctrl_z) continue;
-        const char* p = block.data();
-        const char* const end = p + got;
-        while (p != end) {
-            if (at_line_start) {
-                if (*p == kCtrlZ) {
-                    ended_by_ctrl_z = true;
-                    break;
-                }
-                at_line_start = false;
-            }
-            const char* line_feed = static_cast<const char*>(std::memchr(p, kLineFeed, end - p));
-            const char* const stop = line_feed != nullptr ? line_feed : end;
-            // Most lines hold no CR but the one before the LF: copy around the CRs in runs.
-            while (p != stop) {
-                const char* cr =
-                    static_cast<const char*>(std::memchr(p, kCarriageReturn, stop - p));
-                const char* const run_end = cr != nullptr ? cr : stop;
-                line.append(p, run_end);
-                p = cr != nullptr ? cr + 1 : stop;
-            }
-            if (line_feed == nullptr) break;
-            on_line(std::string_view(line));
-            line.clear();
-            at_line_start = true;
-            ++p;
-        }
-    }
-    if (!at_line_start) on_line(std::string_view(line));
-    if (facts != nullptr) {
-        facts->ByteCount = byte_count;
-        facts->Sha256 = digest->HexDigest();
-    }
-}
-
 LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts, RunControl* control) {
     LinkTable table;
-    ReadLines(fd, name, facts, control,
-              [&](std::string_view line) { table.records.push_back(SplitLinkLine(line)); });
+    ByteSource source(fd, name, facts, control);
+    ReadLinkLines(source, [&](std::string_view line, const LineShape&) {
+        table.records.push_back(SplitLinkLine(line));
+    });
+    source.Finish();
     return table;
 }
 
-// The names of each line numbered as they come, in the order a NodeTable built from the
-// whole link table would number them (NodeA before NodeB, line by line), so that the numbers
-// and the table are the same; the empty name is the one node of a file without lines.
+bool IsCommentLine(std::string_view line, char comment) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line[first] == comment;
+}
+
 NumberedLinks ReadNumbered(int fd, const std::string& name, InputFacts* facts,
                            RunControl* control) {
-    NumberedLinks links;
-    ReadLines(fd, name, facts, control, [&](std::string_view line) {
-        const LinkFields fields = SplitLinkFields(line);
-        const std::int32_t a = links.nodes.FindOrAdd(fields.node_a);
-        const std::int32_t b = links.nodes.FindOrAdd(fields.node_b);
-        links.pairs.Append(a, b);
-    });
-    if (links.pairs.LinkCount() == 0) links.nodes.FindOrAdd(std::string_view());
-    links.pairs.ShrinkToFit();
-    return links;
+    ByteSource source(fd, name, facts, control);
+    return ReadNumberedLinks(source);
 }
 
 }  // namespace
+
+std::string_view TrimLinkField(std::string_view field) {
+    std::size_t begin = 0;
+    std::size_t end = field.size();
+    while (begin < end && static_cast<unsigned char>(field[begin]) <= 0x20) ++begin;
+    while (end > begin && static_cast<unsigned char>(field[end - 1]) <= 0x20) --end;
+    return field.substr(begin, end - begin);
+}
 
 LinkFields SplitLinkFields(std::string_view line) {
     LinkFields fields;
     const std::size_t first = line.find(',');
     std::string_view remainder = line;
     if (first != std::string_view::npos) {
-        fields.node_a = Trim(line.substr(0, first));
+        fields.node_a = TrimLinkField(line.substr(0, first));
         remainder = line.substr(first + 1);
     }
     const std::size_t second = remainder.find(',');
     std::string_view third = remainder;
     if (second != std::string_view::npos) {
-        fields.node_b = Trim(remainder.substr(0, second));
+        fields.node_b = TrimLinkField(remainder.substr(0, second));
         third = remainder.substr(second + 1);
     }
-    fields.third = Trim(third);
+    fields.third = TrimLinkField(third);
     return fields;
 }
 
@@ -187,6 +103,36 @@ LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts, RunControl
 LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts,
                                 RunControl* control) {
     return ReadLinks(fd, name, facts, control);
+}
+
+// The names of each line numbered as they come, in the order a NodeTable built from the
+// whole link table would number them (NodeA before NodeB, line by line), so that the numbers
+// and the table are the same; the empty name is the one node of a file without lines.
+NumberedLinks ReadNumberedLinks(ByteSource& source, LinkFileChecker* checker,
+                                const LinkLineSkip& skip) {
+    NumberedLinks links;
+    bool header_left = skip.header;
+    if (checker != nullptr) checker->SeeStart(source);
+    const LinesEnd end = ReadLinkLines(source, [&](std::string_view line, const LineShape& shape) {
+        if (skip.comment && IsCommentLine(line, *skip.comment)) return;
+        if (header_left) {
+            header_left = false;
+            return;
+        }
+        const LinkFields fields = SplitLinkFields(line);
+        const std::int32_t nodes_before = links.nodes.NodeCount();
+        const std::int32_t a = links.nodes.FindOrAdd(fields.node_a);
+        const std::int32_t b = links.nodes.FindOrAdd(fields.node_b);
+        links.pairs.Append(a, b);
+        if (checker != nullptr) {
+            checker->SeeLine(line, shape, fields, {a, b, nodes_before}, links.nodes);
+        }
+    });
+    if (checker != nullptr) checker->SeeEnd(end, source);
+    source.Finish();
+    if (links.pairs.LinkCount() == 0) links.nodes.FindOrAdd(std::string_view());
+    links.pairs.ShrinkToFit();
+    return links;
 }
 
 NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts, RunControl* control) {

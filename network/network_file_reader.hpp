@@ -7,22 +7,20 @@
 // Throws FileReadFailure (with the system's reason) when the file cannot be opened or read.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ground/run_control.hpp"
+#include "network/byte_source.hpp"
+#include "network/link_fields.hpp"
 #include "network/link_pairs.hpp"
 #include "network/link_record.hpp"
 #include "network/node_table.hpp"
 
 namespace lumova {
 
-// What the JSON summary says of the input: every byte of it, those after a Ctrl-Z that ends
-// the links included (the reader then reads on to the end).
-struct InputFacts {
-    std::uint64_t ByteCount = 0;
-    std::string Sha256;  // 64 lower-case hex digits
-};
+class LinkFileChecker;
 
 // `facts`, when given, receives the size and SHA-256 of the file's bytes. `control`, when given,
 // counts the bytes of a regular file as they are read, and is asked after every block whether
@@ -34,14 +32,6 @@ LinkTable ReadNetworkFile(const std::string& path, InputFacts* facts = nullptr,
 // `name` stands for it in failure messages.
 LinkTable ReadNetworkDescriptor(int fd, const std::string& name, InputFacts* facts = nullptr,
                                 RunControl* control = nullptr);
-
-// The three fields of one line's text (without its line end), trimmed; views into the line.
-struct LinkFields {
-    std::string_view node_a;
-    std::string_view node_b;
-    std::string_view third;
-};
-LinkFields SplitLinkFields(std::string_view line);
 
 // The record of one line's text (without its line end).
 LinkRecord SplitLinkLine(std::string_view line);
@@ -62,5 +52,17 @@ NumberedLinks ReadNumberedLinks(const std::string& path, InputFacts* facts = nul
                                 RunControl* control = nullptr);
 NumberedLinks ReadNumberedLinksFrom(int fd, const std::string& name, InputFacts* facts = nullptr,
                                     RunControl* control = nullptr);
+
+// Lines that a chosen reader leaves out of the links: the first one (a header), and those
+// whose first byte after any blanks and tabs is the comment byte.
+struct LinkLineSkip {
+    bool header = false;
+    std::optional<char> comment;
+};
+
+// The same rules on the bytes of `source`, whose facts it finishes. `checker`, when given, sees
+// every line as it is read, with its fields and node numbers, and the end of the lines.
+NumberedLinks ReadNumberedLinks(ByteSource& source, LinkFileChecker* checker = nullptr,
+                                const LinkLineSkip& skip = {});
 
 }  // namespace lumova

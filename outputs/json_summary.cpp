@@ -23,6 +23,7 @@ constexpr const char* kRunEndedBefore = "the run ended before this value";
 constexpr const char* kNotFinite = "not a finite number";
 constexpr const char* kBeyondBinary64 = "beyond the range of a 64-bit double";
 constexpr const char* kInputNotRead = "the input was not read";
+constexpr const char* kNoComment = "not asked for (--comment)";
 constexpr const char* kInputNotDescribed = "not measured in this run";
 constexpr const char* kStandardNotAsked = "not asked for (--standard-measures)";
 constexpr const char* kNetworkNotBuilt = "the network was not built";
@@ -372,6 +373,28 @@ void WriteInput(const AnalysisResults& results, SummaryWriter& out) {
     }
     out.Key("lines_read");
     writer.Int64(results.lines_read);
+
+    const ReaderChoice& reader = results.reader;
+    out.Key("reader");
+    writer.StartObject();
+    out.Key("format");
+    out.String(LinkFormatName(reader.format));
+    out.Key("chosen");
+    writer.Bool(reader.chosen);
+    out.Key("header");
+    writer.Bool(reader.header);
+    if (reader.comment) {
+        out.Text("comment", std::string_view(&*reader.comment, 1));
+    } else {
+        out.Null("comment", kNoComment);
+    }
+    if (results.input) {
+        out.Key("inflated");
+        writer.Bool(results.input->Inflated);
+    } else {
+        out.Null("inflated", missing);
+    }
+    writer.EndObject();
     writer.EndObject();
 }
 

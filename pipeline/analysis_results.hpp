@@ -22,8 +22,10 @@
 #include "degree/network_totals.hpp"
 #include "degree/poisson_fit.hpp"
 #include "degree/power_law_fit.hpp"
+#include "network/link_file_check.hpp"
 #include "network/network_file_reader.hpp"
 #include "network/node_table.hpp"
+#include "network/reader_choice.hpp"
 #include "standard/standard_measures.hpp"
 #include "tail/tail_test.hpp"
 
@@ -36,6 +38,10 @@ struct AnalysisResults {
     bool input_read = false;
     std::int64_t lines_read = 0;
     std::optional<InputFacts> input;
+    // The reader it was read with, and, for a default reading that was watched, what the
+    // check found (without the counts that need every pair).
+    ReaderChoice reader;
+    std::optional<LinkFileCheck> input_check;
 
     // What shaped the report: the search's workers and the decimal separator.
     unsigned thread_count = 0;

@@ -14,6 +14,8 @@
 #include "ground/number_format.hpp"
 #include "ground/real80.hpp"
 #include "network/adjacency_matrix.hpp"
+#include "network/link_file_check.hpp"
+#include "network/link_readers.hpp"
 
 namespace lumova {
 namespace {
@@ -92,6 +94,7 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
     AnalysisResults& results = results_wanted != nullptr ? *results_wanted : results_here;
     results = AnalysisResults{};
     results.file_name = file_name.value_or(std::string());
+    results.reader = options.reader;
     results.decimal_separator = DecimalSeparator();
     results.thread_count = options.thread_count == 0 ? DefaultThreadCount() : options.thread_count;
 
@@ -108,10 +111,13 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         if (file_name) {
             InputFacts facts;
             InputFacts* const facts_wanted = options.describe_input ? &facts : nullptr;
-            links = options.read_standard_input
-                        ? ReadNumberedLinksFrom(0, *file_name, facts_wanted, options.control)
-                        : ReadNumberedLinks(*file_name, facts_wanted, options.control);
+            LinkFileChecker checker;
+            LinkFileChecker* const watching =
+                options.check_input && options.reader.IsDefault() ? &checker : nullptr;
+            links = ReadChosenLinks(*file_name, options.read_standard_input, options.reader,
+                                    facts_wanted, options.control, watching);
             if (facts_wanted != nullptr) results.input = facts;
+            if (watching != nullptr) results.input_check = checker.FinishFindings(links.nodes);
         } else {
             links.nodes.FindOrAdd(std::string_view());  // no file: the one empty name
         }
@@ -177,8 +183,10 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
 
         tracker.Enter("the closeness centrality");
         AppendClosenessHeading(report);
-        const ShortestPathResults& shortest_paths =
-            results.shortest_paths.emplace(Dijkstra(matrix, results.thread_count, options.control));
+        const ShortestPathResults& shortest_paths = results.shortest_paths.emplace(
+            options.all_pairs_search
+                ? options.all_pairs_search(matrix, results.thread_count, options.control)
+                : Dijkstra(matrix, results.thread_count, options.control));
         const CentralityRanking& closeness =
             results.closeness.emplace(ComputeClosenessCentrality(shortest_paths, options.control));
         AppendClosenessCentrality(closeness, nodes, report);

@@ -7,11 +7,13 @@
 // and why it ended; the window ignores it, the headless program reports it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "ground/report.hpp"
 #include "ground/run_control.hpp"
+#include "network/reader_choice.hpp"
 #include "pipeline/analysis_results.hpp"
 
 namespace lumova {
@@ -21,6 +23,11 @@ struct AnalysisOptions {
     unsigned thread_count = 0;
     // The network comes from standard input; the file name then only names it.
     bool read_standard_input = false;
+    // How the file is read: by the link rules unless a reader was chosen.
+    ReaderChoice reader{};
+    // Whether a default reading is watched by the check, for the warning of a file that is
+    // probably not read as it means (AnalysisResults::input_check).
+    bool check_input = true;
     // Size and SHA-256 of the input, for the JSON summary (they cost a pass over the bytes).
     bool describe_input = false;
     // The standard measures beside the report's own, once the report's stages are done.
@@ -33,6 +40,11 @@ struct AnalysisOptions {
     // Follows the run and may stop it (see ground/run_control.hpp); none: the run is neither
     // followed nor stopped. Not owned; it must outlive the run.
     RunControl* control = nullptr;
+    // The all-pairs search behind closeness and betweenness, in place of Dijkstra (which it
+    // must equal): lumova-report under mpirun spreads it over the run's processes. Called
+    // with the network, the thread count and the control above.
+    std::function<ShortestPathResults(const AdjacencyMatrix&, unsigned, RunControl*)>
+        all_pairs_search = {};
 };
 
 struct RunOutcome {

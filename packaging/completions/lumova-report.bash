@@ -28,7 +28,19 @@ _lumova_report()
             _filedir tsv
             return
             ;;
-        --threads | --bootstrap | --seed)
+        --summary)
+            _filedir tsv
+            return
+            ;;
+        --outdir)
+            _filedir -d
+            return
+            ;;
+        --format)
+            COMPREPLY=($(compgen -W 'links csv tsv ws' -- "$cur"))
+            return
+            ;;
+        --threads | --bootstrap | --seed | --comment)
             return
             ;;
     esac
@@ -36,6 +48,7 @@ _lumova_report()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-o --nodes --json --standard-measures --plot
             --degree-table --tail-test --bootstrap --seed --threads --quiet --progress
+            --check --format --header --comment --outdir --summary --force
             --help --version' -- "$cur"))
         return
     fi

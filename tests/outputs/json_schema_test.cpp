@@ -82,6 +82,14 @@ TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
     RunOutcome out_of_memory;
     out_of_memory.tail_test_failure = "out of memory in the tail test";
 
+    // A chosen reader: its format, header and comment, its input inflated.
+    AnalysisResults chosen_reader = CompleteResults();
+    chosen_reader.reader.format = LinkFormat::kCsv;
+    chosen_reader.reader.chosen = true;
+    chosen_reader.reader.header = true;
+    chosen_reader.reader.comment = '#';
+    chosen_reader.input = InputFacts{40, std::string(64, 'f'), true};
+
     RunOutcome unreadable;
     unreadable.complete = false;
     unreadable.file_unreadable = true;
@@ -104,6 +112,7 @@ TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
         {"tail too small to judge", Summary(tail_small)},
         {"tail without a fit", Summary(tail_unfitted)},
         {"tail test out of memory", Summary(tail_failed, out_of_memory)},
+        {"a chosen reader", Summary(chosen_reader)},
     };
     testing::TempDir dir;
     std::vector<std::string> files;
@@ -171,6 +180,12 @@ TEST(JsonSummarySchema, RefusesBrokenSummaries) {
          }},
         {"three alternatives",
          [&](rapidjson::Document& doc) { member(doc, "tail/alternatives").PopBack(); }},
+        {"a format no reader has",
+         [&](rapidjson::Document& doc) { member(doc, "input/reader/format").SetString("xml"); }},
+        {"a reader without its comment",
+         [&](rapidjson::Document& doc) { member(doc, "input/reader").RemoveMember("comment"); }},
+        {"an input without its reader",
+         [&](rapidjson::Document& doc) { member(doc, "input").RemoveMember("reader"); }},
         {"an ending without its stage",
          [&](rapidjson::Document& doc) {
              rapidjson::Value ended(rapidjson::kObjectType);

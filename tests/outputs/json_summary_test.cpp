@@ -538,6 +538,36 @@ TEST(JsonSummary, TailTestWhenAskedForAndWhyNotOtherwise) {
     testing::ExpectNullsExplained(ParseJson(none));
 }
 
+TEST(JsonSummary, TheReaderAndItsOptions) {
+    AnalysisResults plain = CompleteResults();
+    plain.input = InputFacts{17, std::string(64, 'a'), false};
+    const rapidjson::Document by_rules = ParseJson(Summary(plain));
+    EXPECT_STREQ(Find(by_rules, "input/reader/format")->GetString(), "links");
+    EXPECT_FALSE(Find(by_rules, "input/reader/chosen")->GetBool());
+    EXPECT_FALSE(Find(by_rules, "input/reader/header")->GetBool());
+    EXPECT_TRUE(Find(by_rules, "input/reader/comment")->IsNull());
+    EXPECT_STREQ(Find(by_rules, "input/reader/comment_null_reason")->GetString(),
+                 "not asked for (--comment)");
+    EXPECT_FALSE(Find(by_rules, "input/reader/inflated")->GetBool());
+
+    AnalysisResults chosen = plain;
+    chosen.reader.format = LinkFormat::kTsv;
+    chosen.reader.chosen = true;
+    chosen.reader.header = true;
+    chosen.reader.comment = '%';
+    chosen.input->Inflated = true;
+    const rapidjson::Document by_choice = ParseJson(Summary(chosen));
+    EXPECT_STREQ(Find(by_choice, "input/reader/format")->GetString(), "tsv");
+    EXPECT_TRUE(Find(by_choice, "input/reader/chosen")->GetBool());
+    EXPECT_TRUE(Find(by_choice, "input/reader/header")->GetBool());
+    EXPECT_STREQ(Find(by_choice, "input/reader/comment")->GetString(), "%");
+    EXPECT_TRUE(Find(by_choice, "input/reader/inflated")->GetBool());
+
+    // Whether the input was inflated is a fact of its reading, unknown when it was not read.
+    const rapidjson::Document unread = ParseJson(Summary(CompleteResults()));
+    EXPECT_TRUE(Find(unread, "input/reader/inflated")->IsNull());
+}
+
 TEST(JsonSummary, KeysAreTheSameWhateverTheRunReached) {
     const std::set<std::string> complete = testing::KeyPaths(ParseJson(Summary(CompleteResults())));
     RunOutcome unreadable;

@@ -1,0 +1,93 @@
+#pragma once
+// The link file's line rules over a ByteSource, for the reader and the check alike: a line ends
+// at LF, CR is dropped wherever it stands, a Ctrl-Z as the first byte of a line ends the
+// lines, any byte left after the last LF starts one more line. Each line is handed on without
+// its line end, with what was dropped from it.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "network/byte_source.hpp"
+
+namespace lumova {
+
+// What the line rules took out of one line: its CRs, and whether the last of them stood just
+// before the LF (a CR LF line end). The others are CRs that end no line.
+struct LineShape {
+    std::int64_t dropped_crs = 0;
+    bool ended_by_cr_lf = false;
+
+    std::int64_t LoneCrs() const { return dropped_crs - (ended_by_cr_lf ? 1 : 0); }
+};
+
+struct LinesEnd {
+    bool ended_by_ctrl_z = false;
+    // The bytes from the Ctrl-Z on that the reading took from the source but did not read.
+    std::size_t unread_in_block = 0;
+};
+
+// Hands each line to on_line(text, shape) until the end of the bytes or a Ctrl-Z at the start
+// of a line; the bytes after such a Ctrl-Z are left in the source.
+template <typename OnLine>
+LinesEnd ReadLinkLines(ByteSource& source, OnLine&& on_line) {
+    constexpr char kLineFeed = '\n';
+    constexpr char kCarriageReturn = '\r';
+    constexpr char kCtrlZ = '\x1A';
+    std::vector<char> block(std::size_t{1} << 20);
+    std::string line;
+    LineShape shape;
+    bool last_was_cr = false;
+    bool at_line_start = true;  // no byte of the current line consumed yet
+    LinesEnd end;
+    while (!end.ended_by_ctrl_z) {
+        const std::size_t got = source.Read(block.data(), block.size());
+        if (got == 0) break;
+        const char* p = block.data();
+        const char* const stop_of_block = p + got;
+        while (p != stop_of_block) {
+            if (at_line_start) {
+                if (*p == kCtrlZ) {
+                    end.ended_by_ctrl_z = true;
+                    end.unread_in_block = static_cast<std::size_t>(stop_of_block - p);
+                    break;
+                }
+                at_line_start = false;
+            }
+            const char* line_feed =
+                static_cast<const char*>(std::memchr(p, kLineFeed, stop_of_block - p));
+            const char* const stop = line_feed != nullptr ? line_feed : stop_of_block;
+            // Most lines hold no CR but the one before the LF: copy around the CRs in runs.
+            while (p != stop) {
+                const char* cr =
+                    static_cast<const char*>(std::memchr(p, kCarriageReturn, stop - p));
+                const char* const run_end = cr != nullptr ? cr : stop;
+                if (run_end != p) {
+                    line.append(p, run_end);
+                    last_was_cr = false;
+                }
+                if (cr != nullptr) {
+                    ++shape.dropped_crs;
+                    last_was_cr = true;
+                    p = cr + 1;
+                } else {
+                    p = stop;
+                }
+            }
+            if (line_feed == nullptr) break;
+            shape.ended_by_cr_lf = last_was_cr;
+            on_line(std::string_view(line), shape);
+            line.clear();
+            shape = LineShape{};
+            last_was_cr = false;
+            at_line_start = true;
+            ++p;
+        }
+    }
+    if (!at_line_start) on_line(std::string_view(line), shape);
+    return end;
+}
+
+}  // namespace lumova

@@ -1,0 +1,32 @@
+#pragma once
+// How the network file is read: the link rules of the default reader, or a reader the user
+// chose for another common shape of edge list. The formats are a table of names, so that a
+// format is added by its entry and its reading function (network/link_readers).
+
+#include <optional>
+#include <string_view>
+
+namespace lumova {
+
+enum class LinkFormat {
+    kLinks,  // the link rules: three comma-separated fields, no quoting
+    kCsv,    // RFC 4180: comma-separated, fields in double quotes, "" for a quote
+    kTsv,    // tab-separated
+    kBlank,  // any run of blanks and tabs separates
+};
+
+struct ReaderChoice {
+    LinkFormat format = LinkFormat::kLinks;
+    bool header = false;          // the first record names the columns, and is skipped
+    std::optional<char> comment;  // lines whose first byte but blanks is this are skipped
+    // Any reader option was given. Only a chosen reader inflates gzip-compressed input: the
+    // default reader reads every file's bytes as they are.
+    bool chosen = false;
+
+    bool IsDefault() const { return !chosen; }
+};
+
+// The name of `format` as --format takes it.
+std::string_view LinkFormatName(LinkFormat format);
+
+}  // namespace lumova

@@ -1,0 +1,128 @@
+// lumova-report's reading options as a user meets them: --check and its statuses, the warning
+// of an ordinary run, and the readers that give the clean file's report.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/program_runner.hpp"
+#include "tests/support/edge_list_shapes.hpp"
+#include "tests/support/test_support.hpp"
+
+namespace lumova {
+namespace {
+
+using testing::LinesStartingWith;
+using testing::RunReportProgram;
+
+constexpr const char* kWarning = "lumova-report: warning: ";
+
+// Every shape: the default run's report is the link rules' (the warning changes no byte of
+// it), the warning comes once exactly when the shape calls for it and names --check, --quiet
+// silences it, and the shape's reader gives the clean file's report with nothing to say.
+TEST(ReportProgramReaders, EachShapeWithItsReaderGivesTheCleanReport) {
+    testing::TempDir dir;
+    const std::string clean_path = dir.Write("clean.txt", testing::CleanLinkFile());
+    const testing::ProgramResult clean = RunReportProgram(dir, clean_path);
+    ASSERT_EQ(clean.status, 0);
+    ASSERT_EQ(clean.err, "");
+    ASSERT_NE(clean.out.find("Betweenness centrality"), std::string::npos);
+
+    for (const testing::EdgeListShape& shape : testing::EdgeListShapes()) {
+        SCOPED_TRACE(shape.name);
+        const std::string path = dir.Write("shape.txt", shape.bytes);
+        const testing::ProgramResult by_rules = RunReportProgram(dir, path);
+        const testing::ProgramResult quiet = RunReportProgram(dir, path + " --quiet");
+        EXPECT_EQ(by_rules.out, quiet.out);
+        EXPECT_EQ(LinesStartingWith(by_rules.err, kWarning), shape.warns ? 1 : 0) << by_rules.err;
+        if (shape.warns) {
+            EXPECT_NE(by_rules.err.find("lumova-report --check " + path + " says more"),
+                      std::string::npos)
+                << by_rules.err;
+        }
+        EXPECT_EQ(LinesStartingWith(quiet.err, kWarning), 0) << quiet.err;
+
+        const testing::ProgramResult as_meant =
+            RunReportProgram(dir, path + " " + shape.reader_options);
+        EXPECT_EQ(as_meant.status, 0);
+        EXPECT_EQ(as_meant.out, clean.out);
+        EXPECT_EQ(as_meant.err, "");
+    }
+}
+
+TEST(ReportProgramReaders, CompressedStandardInputIsInflatedByAChosenReader) {
+    testing::TempDir dir;
+    const std::string clean =
+        RunReportProgram(dir, dir.Write("clean.txt", testing::CleanLinkFile())).out;
+    const std::string gz = dir.Write("piped", testing::GzipBytes(testing::CleanLinkFile()));
+    const testing::ProgramResult inflated = RunReportProgram(dir, "- --format links", gz);
+    EXPECT_EQ(inflated.status, 0);
+    EXPECT_EQ(inflated.out, clean);
+    // By the link rules the compressed bytes are read as they are, with a word that they are
+    // compressed.
+    const testing::ProgramResult as_bytes = RunReportProgram(dir, "-", gz);
+    EXPECT_NE(as_bytes.out, clean);
+    EXPECT_NE(as_bytes.err.find("gzip-compressed"), std::string::npos) << as_bytes.err;
+
+    const testing::ProgramResult summary =
+        RunReportProgram(dir, "- --format links --comment % --json -", gz);
+    EXPECT_NE(summary.out.find("\"format\": \"links\""), std::string::npos);
+    EXPECT_NE(summary.out.find("\"comment\": \"%\""), std::string::npos);
+    EXPECT_NE(summary.out.find("\"inflated\": true"), std::string::npos) << summary.out;
+}
+
+TEST(ReportProgramCheck, StatusesAndTheAccountOnStandardOutput) {
+    testing::TempDir dir;
+    const testing::ProgramResult clean =
+        RunReportProgram(dir, dir.Write("clean.txt", testing::CleanLinkFile()) + " --check");
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_NE(clean.out.find("Lines read: 78 (the report's link total)\nNodes: 34\n"),
+              std::string::npos)
+        << clean.out;
+    EXPECT_NE(clean.out.find("Findings: none"), std::string::npos);
+    EXPECT_EQ(clean.err, "");
+    EXPECT_EQ(clean.out.find("Total number of nodes"), std::string::npos) << "it analysed";
+
+    const std::string sheet = dir.Write("sheet.csv", testing::EdgeListShapes().front().bytes);
+    const testing::ProgramResult found = RunReportProgram(dir, sheet + " --check");
+    EXPECT_EQ(found.status, 3);
+    EXPECT_NE(found.out.find("- Byte-order mark (line 1)"), std::string::npos) << found.out;
+    EXPECT_NE(found.out.find("- Header line \"Source,Target,Weight\" (line 1)"), std::string::npos);
+    EXPECT_NE(found.out.find("lumova-report " + sheet + " --format csv --header\n"),
+              std::string::npos);
+    const testing::ProgramResult piped = RunReportProgram(dir, "- --check", sheet);
+    EXPECT_EQ(piped.status, 3);
+    EXPECT_EQ(piped.out.rfind("Check of - by the link file's rules\n", 0), 0u) << piped.out;
+
+    const testing::ProgramResult missing =
+        RunReportProgram(dir, (dir.path() / "missing.txt").string() + " --check");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos);
+}
+
+TEST(ReportProgramReaders, UsageErrors) {
+    testing::TempDir dir;
+    const std::string file = dir.Write("net.txt", "a,b,x\n");
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--check --format csv", "--check reads by the link file's rules"},
+        {"--format xml", "--format takes one of links csv tsv ws, not xml"},
+        {"--format csv --format tsv", "--format is given twice"},
+        {"--format", "--format needs a value"},
+        {"--comment ab", "--comment takes one ASCII character"},
+        {"--format csv --comment ,", "--comment , is a separator of --format csv"},
+        {"--check -o out.txt", "--check writes its account alone"},
+    };
+    for (const Case& c : cases) {
+        const testing::ProgramResult result = RunReportProgram(dir, file + " " + c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << result.err;
+        EXPECT_EQ(result.out, "") << c.arguments;
+    }
+}
+
+}  // namespace
+}  // namespace lumova
