@@ -1,6 +1,7 @@
 # Cross build for aarch64 Linux with Debian's cross compiler (g++-aarch64-linux-gnu) and the
 # arm64 libraries of Debian's multiarch (libmpfr-dev:arm64, libgmp-dev:arm64, libssl-dev:arm64,
-# libgtest-dev:arm64); the tests run under qemu-user (scripts/test-aarch64 installs them all).
+# libgtest-dev:arm64, zlib1g-dev:arm64); the tests run under qemu-user
+# (scripts/install-aarch64-deps installs them all).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
