@@ -1,5 +1,7 @@
-// The 256-bit kernel on processors without AVX2: four batches of 64 sources in one vector of
-// the compiler's generic vector type per node, in the baseline instruction set.
+// The 256-bit kernel where there is no AVX2 build (processors other than x86): four batches of
+// 64 sources in one vector of the compiler's generic vector type per node, in the baseline
+// instruction set. The search does not choose it there (ProcessorRuns says no), but
+// MakeWideSearch stays defined and gives the same counts.
 #include <memory>
 
 #include "centrality/batch_kernel.hpp"
