@@ -6,7 +6,7 @@ FILE ?= examples/karate.txt
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build run test test-asan test-tsan fuzz test-no-figure package test-package bench gui screenshot \
+.PHONY: deps build run test test-asan test-tsan fuzz test-no-figure test-aarch64 package test-package bench gui screenshot \
         figure format format-check tidy clean
 
 deps:
@@ -54,6 +54,12 @@ test-no-figure: deps
 	@build/no-figure/tests/lumova_app_tests
 	@build/no-figure/tests/lumova_outputs_tests
 	@build/no-figure/tests/lumova_network_tests
+
+# The aarch64 cross build and its tests under qemu-aarch64, then the reports of the corpus
+# compared byte for byte with the x86 build's (installs what it needs, through
+# scripts/install-aarch64-deps).
+test-aarch64:
+	@scripts/test-aarch64
 
 # The Debian package (build/release/lumova_VERSION_ARCH.deb), made by CPack from the release
 # build: the programs are not built again.

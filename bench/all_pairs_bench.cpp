@@ -13,6 +13,7 @@
 #include "bench/bench_networks.hpp"
 #include "centrality/shortest_paths.hpp"
 #include "centrality/worker_threads.hpp"
+#include "ground/real80.hpp"
 #include "tests/support/defined_scan.hpp"
 
 namespace {
@@ -41,7 +42,7 @@ void BM_AllPairsSearch(benchmark::State& state) {
         results = lumova::Dijkstra(matrix, threads);
         benchmark::DoNotOptimize(results.PathCounts.data());
     }
-    const long double all_pairs = static_cast<long double>(nodes) * (nodes - 1) / 2;
+    const Real80 all_pairs = static_cast<Real80>(nodes) * (nodes - 1) / 2;
     if (shape == kPreferential && results.ConnectedPairCount != all_pairs) {
         state.SkipWithError("a connected network lost pairs");
     }
@@ -65,7 +66,7 @@ void BM_DefinedScan(benchmark::State& state) {
             break;
         }
     }
-    const long double all_pairs = static_cast<long double>(nodes) * (nodes - 1) / 2;
+    const Real80 all_pairs = static_cast<Real80>(nodes) * (nodes - 1) / 2;
     state.counters["pairs/s"] = benchmark::Counter(static_cast<double>(all_pairs),
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -20,6 +20,7 @@
 #include "degree/poisson_fit.hpp"
 #include "degree/power_law_fit.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 #include "network/adjacency_matrix.hpp"
 
 namespace {
@@ -62,7 +63,7 @@ lumova::Report DegreeSections(const Network& network) {
     const DispersionIndices indices =
         ComputeDispersionIndices(n, data.SortedDegrees, data.DegreeSum, data.DegreePairSum);
     AppendDispersionIndices(indices, report);
-    const long double mean = indices.MeanDegree.value;
+    const Real80 mean = indices.MeanDegree.value;
     AppendBinomialFit(ComputeBinomialFit(n, data.OccupiedClassCount, data.OccupiedFrequencies),
                       report);
     AppendPoissonFit(ComputePoissonFit(n, data.OccupiedClassCount, data.OccupiedFrequencies, mean),

@@ -11,26 +11,27 @@
 
 #include "centrality/rankings.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 
 namespace {
 
-std::vector<long double> DegreeLikeValues(std::int32_t n) {
+std::vector<Real80> DegreeLikeValues(std::int32_t n) {
     std::mt19937_64 rng(17);
     std::geometric_distribution<int> degree(0.1);
-    std::vector<long double> values(static_cast<std::size_t>(n) + 1, 0.0L);
+    std::vector<Real80> values(static_cast<std::size_t>(n) + 1, 0.0L);
     for (std::int32_t j = 1; j <= n; ++j) values[j] = 1 + degree(rng);
     return values;
 }
 
-std::vector<long double> ClosenessLikeValues(std::int32_t n) {
+std::vector<Real80> ClosenessLikeValues(std::int32_t n) {
     std::mt19937_64 rng(29);
     std::uniform_int_distribution<int> distance_sum(3 * n, 3 * n + 2000);
-    std::vector<long double> values(static_cast<std::size_t>(n) + 1, 0.0L);
+    std::vector<Real80> values(static_cast<std::size_t>(n) + 1, 0.0L);
     for (std::int32_t j = 1; j <= n; ++j) values[j] = 1.0L / distance_sum(rng);
     return values;
 }
 
-bool Ranked(const std::vector<long double>& values, const std::vector<std::int32_t>& order) {
+bool Ranked(const std::vector<Real80>& values, const std::vector<std::int32_t>& order) {
     std::vector<bool> seen(order.size(), false);
     for (std::size_t r = 1; r < order.size(); ++r) {
         if (order[r] < 1 || static_cast<std::size_t>(order[r]) >= order.size()) return false;
@@ -43,11 +44,11 @@ bool Ranked(const std::vector<long double>& values, const std::vector<std::int32
     return order.size() == values.size();
 }
 
-void RankingsOf(benchmark::State& state, std::vector<long double> (*make)(std::int32_t)) {
+void RankingsOf(benchmark::State& state, std::vector<Real80> (*make)(std::int32_t)) {
     lumova::SetUpArithmeticEnvironment();
     const std::int32_t n = static_cast<std::int32_t>(state.range(0));
-    const std::vector<long double> input = make(n);
-    std::vector<long double> values;
+    const std::vector<Real80> input = make(n);
+    std::vector<Real80> values;
     std::vector<std::int32_t> rank_order;
     for (auto _ : state) {
         state.PauseTiming();

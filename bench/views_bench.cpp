@@ -12,6 +12,7 @@
 
 #include "centrality/centrality_block.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 #include "outputs/json_summary.hpp"
 #include "outputs/node_table_csv.hpp"
 
@@ -29,14 +30,14 @@ lumova::AnalysisResults ResultsOfSize(std::int32_t n) {
     std::geometric_distribution<int> degree(0.1);
     std::uniform_int_distribution<int> distance_sum(3 * n, 3 * n + 2000);
     std::vector<std::int32_t> degrees(static_cast<std::size_t>(n) + 1, 0);
-    std::vector<long double> degree_values(degrees.size(), 0.0L);
-    std::vector<long double> closeness(degrees.size(), 0.0L);
-    std::vector<long double> betweenness(degrees.size(), 0.0L);
+    std::vector<Real80> degree_values(degrees.size(), 0.0L);
+    std::vector<Real80> closeness(degrees.size(), 0.0L);
+    std::vector<Real80> betweenness(degrees.size(), 0.0L);
     for (std::int32_t v = 1; v <= n; ++v) {
         degrees[v] = 1 + degree(rng);
         degree_values[v] = degrees[v];
         closeness[v] = 1.0L / distance_sum(rng);
-        betweenness[v] = static_cast<long double>(degrees[v]) / n;
+        betweenness[v] = static_cast<Real80>(degrees[v]) / n;
     }
     results.global_properties.emplace().Degrees = degrees;
     results.degree_centrality = lumova::RankCentrality(degree_values);

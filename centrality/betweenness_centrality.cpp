@@ -1,5 +1,7 @@
 #include "centrality/betweenness_centrality.hpp"
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
 void AppendBetweennessHeading(Report& report) {
@@ -11,9 +13,9 @@ void AppendBetweennessHeading(Report& report) {
 CentralityRanking ComputeBetweennessCentrality(const ShortestPathResults& results,
                                                const RunControl* control) {
     const std::size_t n = results.PathCounts.size() - 1;
-    std::vector<long double> values(n + 1, 0.0L);
+    std::vector<Real80> values(n + 1, 0.0L);
     for (std::size_t j = 1; j <= n; ++j) {
-        values[j] = static_cast<long double>(results.PathCounts[j]) / results.ConnectedPairCount;
+        values[j] = static_cast<Real80>(results.PathCounts[j]) / results.ConnectedPairCount;
     }
     return RankCentrality(std::move(values), control);
 }

@@ -6,6 +6,7 @@
 
 #include "centrality/rankings.hpp"
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::string_view kColumnGap = "     ";
 
 }  // namespace
 
-CentralityRanking RankCentrality(std::vector<long double> node_values, const RunControl* control) {
+CentralityRanking RankCentrality(std::vector<Real80> node_values, const RunControl* control) {
     CentralityRanking ranking;
     ranking.ValuesFault = PendingArithmeticFault();
     ranking.NodeValues = std::move(node_values);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 #include "ground/report.hpp"
 #include "ground/run_control.hpp"
 #include "network/node_table.hpp"
@@ -20,18 +21,18 @@ namespace lumova {
 
 struct CentralityRanking {
     // 1-based, in node order: each node's value as computed, all 80 bits.
-    std::vector<long double> NodeValues;
+    std::vector<Real80> NodeValues;
     ArithmeticFault ValuesFault = ArithmeticFault::kNone;
     // 1-based, in rank order: the values the rows show (some passed through a 64-bit double
     // by the ranking's exchanges), and the node at each rank. Empty when ValuesFault is set.
-    std::vector<long double> RankedValues;
+    std::vector<Real80> RankedValues;
     std::vector<std::int32_t> RankOrder;
     ArithmeticFault RankingFault = ArithmeticFault::kNone;
 };
 
 // Takes the values (1-based, node order), notes the pending fault, and ranks them unless the
 // fault already ends the run. `control`, when given, stops the ranking (RunStopped) once asked.
-CentralityRanking RankCentrality(std::vector<long double> node_values,
+CentralityRanking RankCentrality(std::vector<Real80> node_values,
                                  const RunControl* control = nullptr);
 
 // The rows, the two sentences and the empty lines, after the stage's heading lines.

@@ -1,5 +1,7 @@
 #include "centrality/closeness_centrality.hpp"
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
 void AppendClosenessHeading(Report& report) {
@@ -15,9 +17,9 @@ CentralityRanking ComputeClosenessCentrality(const ShortestPathResults& results,
     // number below 2^64, which the 64-bit significand holds exactly: that sum is the integer
     // distance sum, converted once. A node linked only to itself divides by zero.
     const std::size_t n = results.DistanceSums.size() - 1;
-    std::vector<long double> values(n + 1, 0.0L);
+    std::vector<Real80> values(n + 1, 0.0L);
     for (std::size_t j = 1; j <= n; ++j) {
-        values[j] = 1.0L / static_cast<long double>(results.DistanceSums[j]);
+        values[j] = 1.0L / static_cast<Real80>(results.DistanceSums[j]);
     }
     return RankCentrality(std::move(values), control);
 }

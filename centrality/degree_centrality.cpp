@@ -1,5 +1,7 @@
 #include "centrality/degree_centrality.hpp"
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
 void AppendDegreeCentralityHeading(Report& report) {
@@ -13,7 +15,7 @@ void AppendDegreeCentralityHeading(Report& report) {
 CentralityRanking ComputeDegreeCentrality(const std::vector<std::int32_t>& degrees,
                                           const RunControl* control) {
     // Whole numbers, exact in 80 bits, and the ranking's exchanges through a double keep them.
-    return RankCentrality(std::vector<long double>(degrees.begin(), degrees.end()), control);
+    return RankCentrality(std::vector<Real80>(degrees.begin(), degrees.end()), control);
 }
 
 void AppendDegreeCentrality(const CentralityRanking& ranking, const NodeTable& nodes,

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 namespace {
 
@@ -17,7 +19,7 @@ constexpr std::int32_t kPlacesBetweenChecks = 1 << 15;
 // greater" never moves to one, it can only start on one (handled by the caller).
 class LargestValueTree {
   public:
-    explicit LargestValueTree(const std::vector<long double>& values) : values_(values) {
+    explicit LargestValueTree(const std::vector<Real80>& values) : values_(values) {
         const std::size_t positions = values.size();  // 0..N, position 0 never a candidate
         while (leaf_base_ < positions) leaf_base_ *= 2;
         nodes_.assign(2 * leaf_base_, 0);
@@ -48,7 +50,7 @@ class LargestValueTree {
     }
 
   private:
-    std::int32_t Candidate(std::int32_t p) const { return std::isnan(values_[p]) ? 0 : p; }
+    std::int32_t Candidate(std::int32_t p) const { return IsNan(values_[p]) ? 0 : p; }
 
     // `left` lies before `right`, so the right one wins only when strictly greater.
     std::int32_t Winner(std::int32_t left, std::int32_t right) const {
@@ -57,14 +59,14 @@ class LargestValueTree {
         return values_[right] > values_[left] ? right : left;
     }
 
-    const std::vector<long double>& values_;
+    const std::vector<Real80>& values_;
     std::size_t leaf_base_ = 1;
     std::vector<std::int32_t> nodes_;
 };
 
 }  // namespace
 
-void Rankings(std::vector<long double>& centrality_values, std::vector<std::int32_t>& rank_order,
+void Rankings(std::vector<Real80>& centrality_values, std::vector<std::int32_t>& rank_order,
               const RunControl* control) {
     const std::int32_t n =
         centrality_values.empty() ? 0 : static_cast<std::int32_t>(centrality_values.size() - 1);
@@ -72,13 +74,13 @@ void Rankings(std::vector<long double>& centrality_values, std::vector<std::int3
     for (std::int32_t r = 1; r <= n; ++r) rank_order[r] = r;
     if (n <= 1) return;
 
-    std::vector<long double>& values = centrality_values;
+    std::vector<Real80>& values = centrality_values;
     LargestValueTree tree(values);
     for (std::int32_t i = 1; i <= n - 1; ++i) {
         if (i % kPlacesBetweenChecks == 0) ThrowIfStopped(control);
         // The scan starts on position i: a NaN there stays the largest, as nothing compares
         // greater than it; otherwise the tree's root is the scan's result.
-        const std::int32_t m = std::isnan(values[i]) ? i : tree.Largest();
+        const std::int32_t m = IsNan(values[i]) ? i : tree.Largest();
         std::swap(rank_order[i], rank_order[m]);
         // The exchange goes through a 64-bit double: the value leaving position i is rounded
         // (and may overflow, which ends the run), the value arriving there is kept as it is.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ground/real80.hpp"
 #include "ground/run_control.hpp"
 
 namespace lumova {
@@ -18,7 +19,7 @@ namespace lumova {
 // with its exchange through a 64-bit double; rewrites rank_order (sized N + 1, identity first,
 // entry 0 = 0).
 // `control`, when given, stops the ranking (RunStopped) once asked to.
-void Rankings(std::vector<long double>& centrality_values, std::vector<std::int32_t>& rank_order,
+void Rankings(std::vector<Real80>& centrality_values, std::vector<std::int32_t>& rank_order,
               const RunControl* control = nullptr);
 
 }  // namespace lumova

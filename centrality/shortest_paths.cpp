@@ -8,6 +8,7 @@
 #include "centrality/search_workers.hpp"
 #include "centrality/worker_threads.hpp"
 #include "ground/memory_limits.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 
@@ -90,8 +91,8 @@ ShortestPathResults MergePathCounters(const PathCounters& counters) {
     // nodes on); every operand is an integer below 2^64, so each step is exact.
     const std::int64_t ordered_pairs = static_cast<std::int64_t>(n) * (n - 1);
     const std::int64_t unreachable_pairs = ordered_pairs / 2 - connected_pairs;
-    results.ConnectedPairCount = static_cast<long double>(ordered_pairs) / 2.0L -
-                                 static_cast<long double>(unreachable_pairs);
+    results.ConnectedPairCount =
+        static_cast<Real80>(ordered_pairs) / 2.0L - static_cast<Real80>(unreachable_pairs);
     return results;
 }
 

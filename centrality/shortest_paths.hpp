@@ -16,6 +16,7 @@
 
 #include "centrality/search_graph.hpp"
 #include "centrality/source_batch_search.hpp"
+#include "ground/real80.hpp"
 #include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
 
@@ -28,7 +29,7 @@ struct ShortestPathResults {
     // 1-based: the found paths of the connected pairs that pass through node v, ends included.
     std::vector<std::int64_t> PathCounts;
     // N(N - 1) / 2 less the pairs whose target cannot be reached.
-    long double ConnectedPairCount = 0.0L;
+    Real80 ConnectedPairCount = 0.0L;
 };
 
 // Searches from every source on `thread_count` workers (0: DefaultThreadCount()). The results

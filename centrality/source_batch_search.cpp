@@ -4,9 +4,20 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "centrality/batch_kernel.hpp"
 #include "centrality/single_source_search.hpp"
+
+// The popcount kernel is built for x86's POPCNT; other processors count bits in their baseline
+// set, and run the plain and popcount kernels only (the wide one is AVX2's).
+#if defined(__x86_64__) || defined(__i386__)
+#define LUMOVA_POPCOUNT_TARGET __attribute__((target("popcnt"), flatten))
+#define LUMOVA_PROCESSOR_SUPPORTS(feature) __builtin_cpu_supports(feature)
+#else
+#define LUMOVA_POPCOUNT_TARGET __attribute__((flatten))
+#define LUMOVA_PROCESSOR_SUPPORTS(feature) (std::string_view(feature) == "popcnt")
+#endif
 
 namespace lumova {
 namespace {
@@ -31,9 +42,10 @@ class PlainSearch final : public BatchSearch {
 class PopcountSearch final : public BatchSearch {
   public:
     PopcountSearch(const SearchGraph& graph, const RunControl* control) : kernel_(graph, control) {}
-    __attribute__((target("popcnt"), flatten)) void Run(
-        std::int32_t first_number, std::int32_t source_count, std::span<std::int64_t> distance_sums,
-        std::span<std::int64_t> reached_counts, std::span<std::int64_t> inner_counts) override {
+    LUMOVA_POPCOUNT_TARGET void Run(std::int32_t first_number, std::int32_t source_count,
+                                    std::span<std::int64_t> distance_sums,
+                                    std::span<std::int64_t> reached_counts,
+                                    std::span<std::int64_t> inner_counts) override {
         kernel_.Run(first_number, source_count, distance_sums, reached_counts, inner_counts);
     }
 
@@ -52,9 +64,9 @@ SearchKernel FastestKernel() {
 bool ProcessorRuns(SearchKernel kernel) {
     switch (kernel) {
         case SearchKernel::kWide:
-            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+            return LUMOVA_PROCESSOR_SUPPORTS("avx2") && LUMOVA_PROCESSOR_SUPPORTS("popcnt");
         case SearchKernel::kPopcount:
-            return __builtin_cpu_supports("popcnt");
+            return LUMOVA_PROCESSOR_SUPPORTS("popcnt");
         case SearchKernel::kPlain:
         case SearchKernel::kSingle:
             break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ground/formed_value.hpp"
+#include "ground/real80.hpp"
 #include "ground/report.hpp"
 
 namespace lumova {
@@ -18,7 +19,7 @@ struct BinomialFit {
     FormedReal ChiSquare;  // formed last: its fault covers the whole block
     // The count the model expects in each occupied class, N P (P0, then the stored 32-bit
     // probabilities): 0-based, one for each class the chi-square compares.
-    std::vector<long double> ExpectedCounts;
+    std::vector<Real80> ExpectedCounts;
 };
 
 BinomialFit ComputeBinomialFit(std::int32_t node_count, std::int32_t occupied_class_count,

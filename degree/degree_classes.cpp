@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
 DegreeData BuildDegreeClasses(std::vector<std::int32_t> degrees) {
@@ -18,8 +20,8 @@ DegreeData BuildDegreeClasses(std::vector<std::int32_t> degrees) {
     // product would wrap for degrees above 46,341.
     for (std::ptrdiff_t j = 1; j <= node_count; ++j) {
         const std::int64_t d = sorted[j];
-        data.DegreeSum += static_cast<long double>(d);
-        data.DegreePairSum += static_cast<long double>(d * (d - 1));
+        data.DegreeSum += static_cast<Real80>(d);
+        data.DegreePairSum += static_cast<Real80>(d * (d - 1));
     }
 
     // Ten classes of equal width from the smallest degree to the largest.
@@ -27,26 +29,25 @@ DegreeData BuildDegreeClasses(std::vector<std::int32_t> degrees) {
     data.ClassFrequencies.assign(static_cast<std::size_t>(data.ClassCount) + 1, 0);
     const std::int32_t smallest = sorted[node_count];
     const std::int32_t range = sorted[1] - smallest;
-    data.ClassWidth = static_cast<long double>(range) / static_cast<long double>(data.ClassCount);
+    data.ClassWidth = static_cast<Real80>(range) / static_cast<Real80>(data.ClassCount);
 
     // Counting each class: the bounds are the product rounded to 80 bits, then the sum rounded
     // again. A class [lower, upper) is a run of consecutive entries of the descending list, so two
     // binary searches count it exactly as testing every entry would.
-    const long double s = smallest;
+    const Real80 s = smallest;
     const auto first = sorted.begin() + 1;
     const auto last = sorted.end();
     for (std::int32_t i = 1; i <= data.ClassCount; ++i) {
-        const long double lower_product = static_cast<long double>(i - 1) * data.ClassWidth;
-        const long double lower = lower_product + s;
-        const long double upper_product = static_cast<long double>(i) * data.ClassWidth;
-        const long double upper = upper_product + s;
+        const Real80 lower_product = static_cast<Real80>(i - 1) * data.ClassWidth;
+        const Real80 lower = lower_product + s;
+        const Real80 upper_product = static_cast<Real80>(i) * data.ClassWidth;
+        const Real80 upper = upper_product + s;
         // Entries at or above `upper` come first, then those in the class, then those below
         // `lower`.
         const auto class_begin = std::partition_point(
-            first, last, [upper](std::int32_t d) { return static_cast<long double>(d) >= upper; });
-        const auto class_end = std::partition_point(class_begin, last, [lower](std::int32_t d) {
-            return static_cast<long double>(d) >= lower;
-        });
+            first, last, [upper](std::int32_t d) { return static_cast<Real80>(d) >= upper; });
+        const auto class_end = std::partition_point(
+            class_begin, last, [lower](std::int32_t d) { return static_cast<Real80>(d) >= lower; });
         data.ClassFrequencies[i] = static_cast<std::int32_t>(class_end - class_begin);
     }
 

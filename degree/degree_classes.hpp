@@ -8,14 +8,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
 struct DegreeData {
     std::vector<std::int32_t> SortedDegrees;     // 1-based, non-increasing; entry 0 is 0
-    long double DegreeSum = 0.0L;                // sum of the degrees (exact)
-    long double DegreePairSum = 0.0L;            // sum of d * (d - 1) (exact)
+    Real80 DegreeSum = 0.0L;                     // sum of the degrees (exact)
+    Real80 DegreePairSum = 0.0L;                 // sum of d * (d - 1) (exact)
     std::int32_t ClassCount = 0;                 // always 10
-    long double ClassWidth = 0.0L;               // (largest - smallest) / ClassCount
+    Real80 ClassWidth = 0.0L;                    // (largest - smallest) / ClassCount
     std::vector<std::int32_t> ClassFrequencies;  // 1-based, ClassCount + 1 entries
     std::int32_t OccupiedClassCount = 0;         // m: classes with a non-zero count
     std::vector<float> OccupiedFrequencies;      // 1-based, m + 1 entries: the non-zero counts

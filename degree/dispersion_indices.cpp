@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 namespace {
 
-const char* Verdict(long double index) {
+const char* Verdict(Real80 index) {
     return IndicatesComplexNetwork(index) ? "It is likely a complex network."
                                           : "It is likely a random network.";
 }
@@ -16,34 +17,33 @@ const char* Verdict(long double index) {
 
 DispersionIndices ComputeDispersionIndices(std::int32_t node_count,
                                            const std::vector<std::int32_t>& sorted_degrees,
-                                           long double degree_sum, long double degree_pair_sum) {
+                                           Real80 degree_sum, Real80 degree_pair_sum) {
     DispersionIndices indices;
-    const long double n = node_count;
+    const Real80 n = node_count;
 
     // The mean from a fresh sum of the sorted degrees: the sum is exact, so it equals
     // DegreeSum / N.
-    long double sum = 0.0L;
-    for (std::int32_t i = 1; i <= node_count; ++i)
-        sum += static_cast<long double>(sorted_degrees[i]);
-    const long double mean = sum / n;
+    Real80 sum = 0.0L;
+    for (std::int32_t i = 1; i <= node_count; ++i) sum += static_cast<Real80>(sorted_degrees[i]);
+    const Real80 mean = sum / n;
     indices.MeanDegree = Formed(mean);
 
     // The sample variance, divisor N - 1.
-    long double squares = 0.0L;
+    Real80 squares = 0.0L;
     for (std::int32_t i = 1; i <= node_count; ++i) {
-        const long double difference = static_cast<long double>(sorted_degrees[i]) - mean;
+        const Real80 difference = static_cast<Real80>(sorted_degrees[i]) - mean;
         squares += difference * difference;
     }
-    const long double variance = squares / (n - 1.0L);
+    const Real80 variance = squares / (n - 1.0L);
     indices.Variance = Formed(variance);
 
     // Not a third moment, but this very expression; with N = 2 or V = 0 the divisor is 0 and
     // the fault ends the run at this line.
-    indices.Skewness = Formed(n / (std::sqrt(variance) * (n - 2.0L)));
+    indices.Skewness = Formed(n / (Sqrt(variance) * (n - 2.0L)));
 
     // The aggregation index: N Σd(d - 1) over (Σd - 1) Σd, each side formed on its own.
-    const long double pair_term = n * degree_pair_sum;
-    const long double sum_term = (degree_sum - 1.0L) * degree_sum;
+    const Real80 pair_term = n * degree_pair_sum;
+    const Real80 sum_term = (degree_sum - 1.0L) * degree_sum;
     indices.AggregationIndex = Formed(pair_term / sum_term);
 
     // H is the variance over the mean, E the variance minus the mean; the verdict is on H.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ground/formed_value.hpp"
+#include "ground/real80.hpp"
 #include "ground/report.hpp"
 
 namespace lumova {
@@ -24,11 +25,11 @@ struct DispersionIndices {
 };
 
 // The verdict of the aggregation index and of H: strictly above 1 is a complex network.
-inline bool IndicatesComplexNetwork(long double index) { return index > 1.0L; }
+inline bool IndicatesComplexNetwork(Real80 index) { return index > 1.0L; }
 
 DispersionIndices ComputeDispersionIndices(std::int32_t node_count,
                                            const std::vector<std::int32_t>& sorted_degrees,
-                                           long double degree_sum, long double degree_pair_sum);
+                                           Real80 degree_sum, Real80 degree_pair_sum);
 
 void AppendDispersionIndices(const DispersionIndices& indices, Report& report);
 

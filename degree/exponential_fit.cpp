@@ -5,29 +5,30 @@
 #include "degree/occupied_class_chi_square.hpp"
 #include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 
 ExponentialFit ComputeExponentialFit(std::int32_t node_count,
                                      const std::vector<std::int32_t>& sorted_degrees,
-                                     std::int32_t class_count, long double class_width,
+                                     std::int32_t class_count, Real80 class_width,
                                      const std::vector<std::int32_t>& class_frequencies,
-                                     long double mean_degree) {
+                                     Real80 mean_degree) {
     ExponentialFit fit;
-    const long double n = node_count;
-    const long double smallest = sorted_degrees[node_count];
-    const long double w = class_width;
+    const Real80 n = node_count;
+    const Real80 smallest = sorted_degrees[node_count];
+    const Real80 w = class_width;
     // The intervals run from midpoint to midpoint; the first midpoint is formed once.
-    const long double first_midpoint = smallest + w / 2.0L;
-    long double chi_square = 0.0L;
+    const Real80 first_midpoint = smallest + w / 2.0L;
+    Real80 chi_square = 0.0L;
     for (std::int32_t j = 1; j <= class_count; ++j) {
         if (class_frequencies[j] == 0) continue;
         // Each midpoint: the product first, then the sum.
-        const long double a = first_midpoint + static_cast<long double>(j - 1) * w;
-        const long double b = first_midpoint + static_cast<long double>(j) * w;
+        const Real80 a = first_midpoint + static_cast<Real80>(j - 1) * w;
+        const Real80 b = first_midpoint + static_cast<Real80>(j) * w;
         // The expected count between the two midpoints.
-        const long double expected = n * (ExactExp(-a / mean_degree) - ExactExp(-b / mean_degree));
-        const long double difference = static_cast<long double>(class_frequencies[j]) - expected;
+        const Real80 expected = n * (ExactExp(-a / mean_degree) - ExactExp(-b / mean_degree));
+        const Real80 difference = static_cast<Real80>(class_frequencies[j]) - expected;
         chi_square += difference * difference / expected;
     }
     fit.ChiSquare = Formed(chi_square);
@@ -36,8 +37,8 @@ ExponentialFit ComputeExponentialFit(std::int32_t node_count,
     // values, so that nothing here can reach their faults.
     fit.ExpectedCounts.assign(static_cast<std::size_t>(class_count) + 1, 0.0L);
     for (std::int32_t j = 1; j <= class_count; ++j) {
-        const long double a = first_midpoint + static_cast<long double>(j - 1) * w;
-        const long double b = first_midpoint + static_cast<long double>(j) * w;
+        const Real80 a = first_midpoint + static_cast<Real80>(j - 1) * w;
+        const Real80 b = first_midpoint + static_cast<Real80>(j) * w;
         fit.ExpectedCounts[j] = n * (ExactExp(-a / mean_degree) - ExactExp(-b / mean_degree));
     }
     return fit;
@@ -46,7 +47,7 @@ ExponentialFit ComputeExponentialFit(std::int32_t node_count,
 void AppendExponentialFit(const ExponentialFit& fit, Report& report) {
     const PendingFaultsSetAside set_aside;
     const ArithmeticFault fault = fit.Rate.fault;
-    const long double chi_square = fit.ChiSquare.value;
+    const Real80 chi_square = fit.ChiSquare.value;
     const std::string lambda(kLambda);
     report.Append("Exponential distribution Chi-square:=" + FormatReal(chi_square), fault);
     report.Append("Exponential distribution " + lambda + "(Exponential distri.: F(x)=1-e^(-" +

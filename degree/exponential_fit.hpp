@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ground/formed_value.hpp"
+#include "ground/real80.hpp"
 #include "ground/report.hpp"
 
 namespace lumova {
@@ -17,14 +18,14 @@ struct ExponentialFit {
     FormedReal ChiSquare;
     FormedReal Rate;  // λ = 1 / μ, formed last: its fault covers the whole block
     // The count the model expects in each of the ten classes, empty ones included: 1-based.
-    std::vector<long double> ExpectedCounts;
+    std::vector<Real80> ExpectedCounts;
 };
 
 ExponentialFit ComputeExponentialFit(std::int32_t node_count,
                                      const std::vector<std::int32_t>& sorted_degrees,
-                                     std::int32_t class_count, long double class_width,
+                                     std::int32_t class_count, Real80 class_width,
                                      const std::vector<std::int32_t>& class_frequencies,
-                                     long double mean_degree);
+                                     Real80 mean_degree);
 
 void AppendExponentialFit(const ExponentialFit& fit, Report& report);
 

@@ -8,27 +8,27 @@
 #include <cstdint>
 #include <vector>
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
 // 20.09 as the nearest 80-bit value (not a double widened). A statistic equal to it fits.
-inline constexpr long double kChiSquareCritical = 20.09L;
+inline const Real80 kChiSquareCritical = 20.09L;
 
 // The verdict of all three chi-square fits: the network fits the distribution.
-inline bool FitsChiSquareCritical(long double chi_square) {
-    return chi_square <= kChiSquareCritical;
-}
+inline bool FitsChiSquareCritical(Real80 chi_square) { return chi_square <= kChiSquareCritical; }
 
 // `occupied_frequencies` and `class_probabilities` are 1-based (entry 0 unused); the first
 // holds m entries, the second m - 1.
-long double OccupiedClassChiSquare(std::int32_t node_count, std::int32_t occupied_class_count,
-                                   const std::vector<float>& occupied_frequencies,
-                                   long double zero_class_probability,
-                                   const std::vector<float>& class_probabilities);
+Real80 OccupiedClassChiSquare(std::int32_t node_count, std::int32_t occupied_class_count,
+                              const std::vector<float>& occupied_frequencies,
+                              Real80 zero_class_probability,
+                              const std::vector<float>& class_probabilities);
 
 // The expected counts N P of the same classes, 0-based: what the chi-square compares with.
-std::vector<long double> OccupiedClassExpectedCounts(std::int32_t node_count,
-                                                     std::int32_t occupied_class_count,
-                                                     long double zero_class_probability,
-                                                     const std::vector<float>& class_probabilities);
+std::vector<Real80> OccupiedClassExpectedCounts(std::int32_t node_count,
+                                                std::int32_t occupied_class_count,
+                                                Real80 zero_class_probability,
+                                                const std::vector<float>& class_probabilities);
 
 }  // namespace lumova

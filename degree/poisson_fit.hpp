@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "ground/formed_value.hpp"
+#include "ground/real80.hpp"
 #include "ground/report.hpp"
 
 namespace lumova {
 
 struct PoissonFit {
     FormedReal ChiSquare;
-    long double Rate = 0.0L;  // λ, the mean degree
+    Real80 Rate = 0.0L;  // λ, the mean degree
     // The count the model expects in each occupied class, as for the binomial fit.
-    std::vector<long double> ExpectedCounts;
+    std::vector<Real80> ExpectedCounts;
 };
 
 PoissonFit ComputePoissonFit(std::int32_t node_count, std::int32_t occupied_class_count,
-                             const std::vector<float>& occupied_frequencies,
-                             long double mean_degree);
+                             const std::vector<float>& occupied_frequencies, Real80 mean_degree);
 
 void AppendPoissonFit(const PoissonFit& fit, Report& report);
 

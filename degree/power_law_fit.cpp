@@ -5,6 +5,7 @@
 
 #include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 namespace {
@@ -29,8 +30,8 @@ DegreeRuns RunsOf(const std::vector<std::int32_t>& sorted_degrees) {
 }
 
 // ln of the quotient rounded to 80 bits, not ln x - ln xmin.
-long double LogRatio(std::int32_t degree, std::int32_t xmin) {
-    const long double quotient = static_cast<long double>(degree) / static_cast<long double>(xmin);
+Real80 LogRatio(std::int32_t degree, std::int32_t xmin) {
+    const Real80 quotient = static_cast<Real80>(degree) / static_cast<Real80>(xmin);
     return ExactLog(quotient);
 }
 
@@ -39,21 +40,19 @@ long double LogRatio(std::int32_t degree, std::int32_t xmin) {
 // empirical values grow with k (both roundings keep order) and |M - E| is convex in E, so the
 // largest difference is at the run's first or last entry; rounding the differences to 80 bits
 // keeps that order too.
-long double RunDistance(long double model, std::int64_t position, std::int32_t count,
-                        long double n) {
+Real80 RunDistance(Real80 model, std::int64_t position, std::int32_t count, Real80 n) {
     const auto empirical = [n](std::int64_t k_minus_1) {
-        return static_cast<long double>(
-            static_cast<float>(static_cast<long double>(k_minus_1) / n));
+        return static_cast<Real80>(static_cast<float>(static_cast<Real80>(k_minus_1) / n));
     };
-    const long double first = std::fabs(model - empirical(position));
-    const long double last = std::fabs(model - empirical(position + count - 1));
+    const Real80 first = Abs(model - empirical(position));
+    const Real80 last = Abs(model - empirical(position + count - 1));
     return first > last ? first : last;
 }
 
 // Scratch lists of one candidate, kept between candidates to spare the allocations.
 struct CandidateWork {
-    std::vector<long double> log_ratios;  // ln(x / xmin) of each run of the tail
-    std::vector<long double> estimates;   // each run's distance from a quick model CDF
+    std::vector<Real80> log_ratios;  // ln(x / xmin) of each run of the tail
+    std::vector<Real80> estimates;   // each run's distance from a quick model CDF
 };
 
 // CandidateD of the tail from run `first` on.
@@ -68,14 +67,14 @@ float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t 
     // one addition per entry, since adding t r times rounds differently from adding r t; equal
     // degrees share the logarithm. The xmin run adds ln 1 = +0 to +0, which changes nothing, so it
     // is left out.
-    long double log_sum = 0.0L;
+    Real80 log_sum = 0.0L;
     for (std::size_t g = first + 1; g < run_count; ++g) {
-        const long double term = LogRatio(runs.values[g], xmin);
+        const Real80 term = LogRatio(runs.values[g], xmin);
         work.log_ratios[g] = term;
         for (std::int32_t r = 0; r < runs.counts[g]; ++r) log_sum += term;
     }
-    const long double n = tail_count;
-    const long double exponent = n / log_sum;
+    const Real80 n = tail_count;
+    const Real80 exponent = n / log_sum;
 
     // The distance: the largest |model CDF - empirical CDF| over the tail. The running maximum,
     // narrowed to a float at each rise, always ends as the float of the largest difference it
@@ -96,30 +95,29 @@ float CandidateDistance(const DegreeRuns& runs, std::size_t first, std::int32_t 
     // apart, differs by at most 2^-63, which the exponent multiplies. Each term is taken several
     // times over. Only the runs whose estimate comes within twice the slack of the largest
     // estimate can hold the largest distance, and only those get the exact model value.
-    const long double slack = 0x1p-25L + 0x1p-48L + exponent * 0x1p-60L;
+    const Real80 slack = 0x1p-25L + 0x1p-48L + exponent * 0x1p-60L;
     std::int64_t position = 0;  // entries of the tail before run g
-    long double largest_estimate = -1.0L;
+    Real80 largest_estimate = -1.0L;
     for (std::size_t g = first; g < run_count; ++g) {
         const double power = std::exp(-static_cast<double>(exponent * work.log_ratios[g]));
-        const long double estimate =
-            RunDistance(1.0L - static_cast<long double>(power), position, runs.counts[g], n);
+        const Real80 estimate =
+            RunDistance(1.0L - static_cast<Real80>(power), position, runs.counts[g], n);
         work.estimates[g] = estimate;
         if (estimate > largest_estimate) largest_estimate = estimate;
         position += runs.counts[g];
     }
-    const long double threshold = largest_estimate - 2.0L * slack;
+    const Real80 threshold = largest_estimate - 2.0L * slack;
 
     float distance = -1e20F;
     position = 0;
     for (std::size_t g = first; g < run_count; ++g) {
         // A NaN estimate is never skipped.
         if (!(work.estimates[g] < threshold)) {
-            const long double base =
-                static_cast<long double>(xmin) / static_cast<long double>(runs.values[g]);
+            const Real80 base = static_cast<Real80>(xmin) / static_cast<Real80>(runs.values[g]);
             const float model = static_cast<float>(1.0L - ExactPow(base, exponent));
-            const long double difference =
-                RunDistance(static_cast<long double>(model), position, runs.counts[g], n);
-            if (difference > static_cast<long double>(distance)) {
+            const Real80 difference =
+                RunDistance(static_cast<Real80>(model), position, runs.counts[g], n);
+            if (difference > static_cast<Real80>(distance)) {
                 distance = static_cast<float>(difference);
             }
         }
@@ -152,13 +150,13 @@ PowerLawFit FitPowerLaw(const std::vector<std::int32_t>& sorted_degrees) {
     // D: the smallest distance.
     fit.PowerLawD = 1e20L;
     for (std::size_t c = 1; c < u; ++c) {
-        if (fit.PowerLawD > static_cast<long double>(fit.CandidateD[c])) {
+        if (fit.PowerLawD > static_cast<Real80>(fit.CandidateD[c])) {
             fit.PowerLawD = fit.CandidateD[c];
         }
     }
     // xmin: the first candidate at the smallest distance.
     for (std::size_t c = 1; c < u; ++c) {
-        if (!(static_cast<long double>(fit.CandidateD[c]) > fit.PowerLawD)) {
+        if (!(static_cast<Real80>(fit.CandidateD[c]) > fit.PowerLawD)) {
             fit.Xmin = fit.XminCandidates[c];
             break;
         }
@@ -167,15 +165,15 @@ PowerLawFit FitPowerLaw(const std::vector<std::int32_t>& sorted_degrees) {
     // α from the tail of xmin counted again, now in descending order. With no candidate Xmin is 0,
     // every degree is in the tail, and the quotient x / 0 raises the fault that ends the run.
     fit.TailCount = 0;
-    long double log_sum = 0.0L;
+    Real80 log_sum = 0.0L;
     for (std::size_t g = u; g-- > 0 && runs.values[g] >= fit.Xmin;) {
-        const long double term = LogRatio(runs.values[g], fit.Xmin);
+        const Real80 term = LogRatio(runs.values[g], fit.Xmin);
         for (std::int32_t r = 0; r < runs.counts[g]; ++r) log_sum += term;
         fit.TailCount += runs.counts[g];
     }
-    fit.PowerLawAlpha = static_cast<long double>(fit.TailCount) / log_sum + 1.0L;
+    fit.PowerLawAlpha = static_cast<Real80>(fit.TailCount) / log_sum + 1.0L;
     fit.FitFault = PendingArithmeticFault();
-    fit.Threshold = Formed(kPowerLawCritical / std::sqrt(static_cast<long double>(fit.TailCount)));
+    fit.Threshold = Formed(kPowerLawCritical / Sqrt(static_cast<Real80>(fit.TailCount)));
     return fit;
 }
 

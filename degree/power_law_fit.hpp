@@ -11,20 +11,21 @@
 #include <vector>
 
 #include "ground/formed_value.hpp"
+#include "ground/real80.hpp"
 #include "ground/report.hpp"
 
 namespace lumova {
 
 // 1.63 as the nearest 80-bit value.
-inline constexpr long double kPowerLawCritical = 1.63L;
+inline const Real80 kPowerLawCritical = 1.63L;
 
 struct PowerLawFit {
     std::vector<std::int32_t> XminCandidates;  // 1-based: the distinct degrees, ascending
     std::vector<float> CandidateD;  // 1-based: the distance of each candidate but the last
-    long double PowerLawD = 0.0L;   // the smallest CandidateD, widened
+    Real80 PowerLawD = 0.0L;        // the smallest CandidateD, widened
     std::int32_t Xmin = 0;          // 0 when there is no candidate
     std::int32_t TailCount = 0;     // the degrees not below Xmin
-    long double PowerLawAlpha = 0.0L;
+    Real80 PowerLawAlpha = 0.0L;
     // Pending once the fit was done: a fault here ends the run before the block's first line.
     ArithmeticFault FitFault = ArithmeticFault::kNone;
     // 1.63 / sqrt(TailCount), formed after the fit: the verdict needs D below it.

@@ -6,11 +6,17 @@
 namespace lumova {
 namespace {
 
+#if defined(__x86_64__) || defined(__i386__)
 // x87 control word: all exceptions masked (we read the flags instead of trapping), precision
-// control 11 = 64-bit significand, rounding control 00 = to nearest.
+// control 11 = 64-bit significand, rounding control 00 = to nearest. The soft binary80 type
+// rounds at 64 bits itself, and the x87 still holds the C library's long double.
 constexpr unsigned short kX87ControlWord = 0x037F;
 
-void SetX87ControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
+void SetX87ControlWord() { __asm__ volatile("fldcw %0" : : "m"(kX87ControlWord)); }
+#else
+// Elsewhere the floating-point control register's reset state masks every exception already.
+void SetX87ControlWord() {}
+#endif
 
 }  // namespace
 
@@ -18,7 +24,7 @@ ArithmeticFailure::ArithmeticFailure(ArithmeticFault fault, std::string where)
     : RunFailure(ArithmeticFaultText(fault)), fault_(fault), where_(std::move(where)) {}
 
 void SetUpArithmeticEnvironment() {
-    SetX87ControlWord(kX87ControlWord);
+    SetX87ControlWord();
     std::fesetround(FE_TONEAREST);
     std::feclearexcept(FE_ALL_EXCEPT);
 }

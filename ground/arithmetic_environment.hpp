@@ -1,21 +1,18 @@
 #pragma once
-// The arithmetic every statistic is computed in: 80-bit x87 extended reals rounded to nearest,
+// The arithmetic every statistic is computed in: 80-bit extended reals (Real80,
+// ground/real80.hpp) rounded to nearest,
 // with invalid operation, division by zero and overflow (narrowing to double or float included)
 // treated as faults that end the run. Faults are detected through the sticky status flags of
 // the thread that computes: the report refuses to append a line while a flag is raised, and the
 // run checks again between stages, so a computation that meets a fault appends nothing more.
 
-#include <limits>
 #include <string>
 
 #include "ground/run_failure.hpp"
 
-#if !(defined(__x86_64__) || defined(__i386__)) || !(defined(__GNUC__) || defined(__clang__))
-#error "Lumova needs x86 or x86-64 with GCC or Clang: its reports depend on 80-bit long double."
+#if !(defined(__GNUC__) || defined(__clang__))
+#error "Lumova needs GCC or Clang."
 #endif
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 80-bit extended format (64-bit significand)");
 
 namespace lumova {
 
@@ -34,7 +31,7 @@ class ArithmeticFailure : public RunFailure {
     std::string where_;
 };
 
-// Rounding to nearest, x87 precision control at 64 bits, all status flags clear. Called at
+// Rounding to nearest, x87 precision control at 64 bits on x86, all status flags clear. Called at
 // start-up and at the start of every run.
 void SetUpArithmeticEnvironment();
 

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "ground/log_approximation.hpp"
+#include "ground/real80.hpp"
+#include "ground/real80_mpfr.hpp"
 
 namespace lumova {
 namespace {
@@ -54,18 +56,18 @@ class Binary80Evaluation {
     }
 
     // Arguments are 80-bit values, held exactly at 64 bits in this range.
-    mpfr_ptr x(long double value) {
-        mpfr_set_ld(x_, value, MPFR_RNDN);
+    mpfr_ptr x(Real80 value) {
+        SetMpfr(x_, value);
         return x_;
     }
-    mpfr_ptr y(long double value) {
-        mpfr_set_ld(y_, value, MPFR_RNDN);
+    mpfr_ptr y(Real80 value) {
+        SetMpfr(y_, value);
         return y_;
     }
     mpfr_ptr result() { return result_; }
 
     // `ternary` is the sign of the function's rounding error, as MPFR returns it.
-    long double Finish(int ternary) {
+    Real80 Finish(int ternary) {
         ternary = mpfr_check_range(result_, ternary, MPFR_RNDN);
         ternary = mpfr_subnormalize(result_, ternary, MPFR_RNDN);
         int raised = 0;
@@ -74,9 +76,8 @@ class Binary80Evaluation {
         if (mpfr_overflow_p() != 0) raised |= FE_OVERFLOW | FE_INEXACT;
         if (mpfr_underflow_p() != 0 && ternary != 0) raised |= FE_UNDERFLOW | FE_INEXACT;
         if (ternary != 0) raised |= FE_INEXACT;
-        const long double value = mpfr_nan_p(result_) != 0
-                                      ? std::numeric_limits<long double>::quiet_NaN()
-                                      : mpfr_get_ld(result_, MPFR_RNDN);
+        const Real80 value =
+            mpfr_nan_p(result_) != 0 ? std::numeric_limits<Real80>::quiet_NaN() : GetMpfr(result_);
         std::fesetexceptflag(&flags_, FE_ALL_EXCEPT);
         // Every exception is masked: raising one only sets its flag.
         if (raised != 0) std::feraiseexcept(raised);
@@ -94,37 +95,38 @@ class Binary80Evaluation {
 
 // A NaN argument: the result is that NaN made quiet, and only a signalling one raises invalid,
 // as the addition does.
-long double NanResult(long double a, long double b) { return a + b; }
+Real80 NanResult(Real80 a, Real80 b) { return a + b; }
 
 }  // namespace
 
-long double ExactExp(long double x) {
-    if (std::isnan(x)) return NanResult(x, x);
+Real80 ExactExp(Real80 x) {
+    if (IsNan(x)) return NanResult(x, x);
     Binary80Evaluation evaluation;
     return evaluation.Finish(mpfr_exp(evaluation.result(), evaluation.x(x), MPFR_RNDN));
 }
 
-long double ExactLogByMpfr(long double x) {
-    if (std::isnan(x)) return NanResult(x, x);
+Real80 ExactLogByMpfr(Real80 x) {
+    if (IsNan(x)) return NanResult(x, x);
     Binary80Evaluation evaluation;
     return evaluation.Finish(mpfr_log(evaluation.result(), evaluation.x(x), MPFR_RNDN));
 }
 
-long double ExactLog(long double x) {
+Real80 ExactLog(Real80 x) {
     // Positive, normal and finite. The comparisons are the quiet ones: a NaN fails them
-    // without raising invalid.
-    if (std::isgreaterequal(x, std::numeric_limits<long double>::min()) &&
-        std::islessequal(x, std::numeric_limits<long double>::max())) {
+    // without raising invalid. The soft binary80 type takes the fast path's two dozen
+    // operations slower than MPFR takes the logarithm, which is the same value.
+    if (!kSoftBinary80 && IsGreaterEqual(x, std::numeric_limits<Real80>::min()) &&
+        IsLessEqual(x, std::numeric_limits<Real80>::max())) {
         const LogApproximation approximation = ApproximateLog(x);
         if (DecidesRounding(approximation)) return approximation.hi;
     }
     return ExactLogByMpfr(x);
 }
 
-long double ExactPow(long double x, long double y) {
+Real80 ExactPow(Real80 x, Real80 y) {
     // x^±0 = 1 and 1^y = 1 even for a NaN, as in C.
     if (y == 0.0L || x == 1.0L) return 1.0L;
-    if (std::isnan(x) || std::isnan(y)) return NanResult(x, y);
+    if (IsNan(x) || IsNan(y)) return NanResult(x, y);
     Binary80Evaluation evaluation;
     return evaluation.Finish(
         mpfr_pow(evaluation.result(), evaluation.x(x), evaluation.y(y), MPFR_RNDN));

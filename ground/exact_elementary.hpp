@@ -15,18 +15,20 @@
 // tries a fast approximation with a proven error bound (ground/log_approximation) and goes to
 // MPFR only when that bound does not decide the rounding.
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
 // e^x.
-long double ExactExp(long double x);
+Real80 ExactExp(Real80 x);
 
 // ln x.
-long double ExactLog(long double x);
+Real80 ExactLog(Real80 x);
 
 // x^y, with C's special values: x^±0 = 1 and 1^y = 1 for every x and y, NaN included.
-long double ExactPow(long double x, long double y);
+Real80 ExactPow(Real80 x, Real80 y);
 
 // ln x from MPFR alone: what ExactLog falls back to, and what its fast path is checked against.
-long double ExactLogByMpfr(long double x);
+Real80 ExactLogByMpfr(Real80 x);
 
 }  // namespace lumova

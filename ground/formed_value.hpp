@@ -9,17 +9,18 @@
 // answers for its own value's fault only.
 
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 
 struct FormedReal {
-    long double value = 0.0L;
+    Real80 value = 0.0L;
     ArithmeticFault fault = ArithmeticFault::kNone;
 
     bool clean() const { return fault == ArithmeticFault::kNone; }
 };
 
 // Pairs `value` with the calling thread's pending fault; call it once the value is computed.
-inline FormedReal Formed(long double value) { return {value, PendingArithmeticFault()}; }
+inline FormedReal Formed(Real80 value) { return {value, PendingArithmeticFault()}; }
 
 }  // namespace lumova

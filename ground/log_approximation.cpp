@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
+
+#include "ground/real80.hpp"
+#include "ground/real80_mpfr.hpp"
 
 namespace lumova {
 namespace {
@@ -20,15 +22,15 @@ constexpr int kIndexCount = kLastIndex - kFirstIndex + 1;
 
 // A value held as hi + lo, lo the rest of hi rounded to 80 bits.
 struct SplitValue {
-    long double hi = 0.0L;
-    long double lo = 0.0L;
+    Real80 hi = 0.0L;
+    Real80 lo = 0.0L;
 };
 
 struct LogTables {
     std::array<std::int32_t, kIndexCount> inverse{};          // C of each t
     std::array<SplitValue, kIndexCount> minus_log_inverse{};  // -ln c, to 2^-128 relative
-    long double ln2_hi = 0.0L;  // ln 2 to 48 bits: k ln2_hi is exact for |k| < 2^15
-    long double ln2_lo = 0.0L;  // ln 2 - ln2_hi rounded to 80 bits
+    Real80 ln2_hi = 0.0L;  // ln 2 to 48 bits: k ln2_hi is exact for |k| < 2^15
+    Real80 ln2_lo = 0.0L;  // ln 2 - ln2_hi rounded to 80 bits
 };
 
 // Made with MPFR at 256 bits, in MPFR's default exponent range (every value here is far inside
@@ -45,10 +47,10 @@ LogTables MakeLogTables() {
     mpfr_init2(hi, 64);
     // The 256-bit value as its 80-bit rounding and that rounding's error, itself rounded.
     const auto split = [&](SplitValue& value) {
-        value.hi = mpfr_get_ld(exact, MPFR_RNDN);
-        mpfr_set_ld(hi, value.hi, MPFR_RNDN);
+        value.hi = GetMpfr(exact);
+        SetMpfr(hi, value.hi);
         mpfr_sub(rest, exact, hi, MPFR_RNDN);  // exact: both in one binade, 256 bits
-        value.lo = mpfr_get_ld(rest, MPFR_RNDN);
+        value.lo = GetMpfr(rest);
     };
     for (int i = kFirstIndex; i <= kLastIndex; ++i) {
         // round(2^21 / i), halves up.
@@ -62,9 +64,9 @@ LogTables MakeLogTables() {
     }
     mpfr_const_log2(exact, MPFR_RNDN);
     mpfr_set(narrow, exact, MPFR_RNDN);
-    tables.ln2_hi = mpfr_get_ld(narrow, MPFR_RNDN);
+    tables.ln2_hi = GetMpfr(narrow);
     mpfr_sub(rest, exact, narrow, MPFR_RNDN);
-    tables.ln2_lo = mpfr_get_ld(rest, MPFR_RNDN);
+    tables.ln2_lo = GetMpfr(rest);
     mpfr_clear(exact);
     mpfr_clear(rest);
     mpfr_clear(narrow);
@@ -79,46 +81,44 @@ const LogTables& Tables() {
 }
 
 // a + b = s + e exactly, s = a + b rounded (Knuth's branch-free two-sum).
-SplitValue TwoSum(long double a, long double b) {
-    const long double s = a + b;
-    const long double b_part = s - a;
-    const long double a_part = s - b_part;
+SplitValue TwoSum(Real80 a, Real80 b) {
+    const Real80 s = a + b;
+    const Real80 b_part = s - a;
+    const Real80 a_part = s - b_part;
     return {s, (a - a_part) + (b - b_part)};
 }
 
 // a a = p + e exactly, p = a a rounded (Dekker's product; Veltkamp's split at 32 bits halves the
 // 64-bit significand, so that every partial product is exact).
-SplitValue TwoSquare(long double a) {
-    constexpr long double kSplitter = 4294967297.0L;  // 2^32 + 1
-    const long double scaled = kSplitter * a;
-    const long double high = scaled - (scaled - a);
-    const long double low = a - high;
-    const long double p = a * a;
-    const long double e = ((high * high - p) + 2.0L * (high * low)) + low * low;
+SplitValue TwoSquare(Real80 a) {
+    const Real80 kSplitter = 4294967297.0L;  // 2^32 + 1
+    const Real80 scaled = kSplitter * a;
+    const Real80 high = scaled - (scaled - a);
+    const Real80 low = a - high;
+    const Real80 p = a * a;
+    const Real80 e = ((high * high - p) + 2.0L * (high * low)) + low * low;
     return {p, e};
 }
 
 // 1/n rounded to 80 bits, n = 3 .. 10: the coefficients of ln(1 + r) past the square.
-constexpr long double kThird = 0xa.aaaaaaaaaaaaaabp-5L;
-constexpr long double kQuarter = 0x8p-5L;
-constexpr long double kFifth = 0xc.ccccccccccccccdp-6L;
-constexpr long double kSixth = 0xa.aaaaaaaaaaaaaabp-6L;
-constexpr long double kSeventh = 0x9.249249249249249p-6L;
-constexpr long double kEighth = 0x8p-6L;
-constexpr long double kNinth = 0xe.38e38e38e38e38ep-7L;
-constexpr long double kTenth = 0xc.ccccccccccccccdp-7L;
+const Real80 kThird = 0xa.aaaaaaaaaaaaaabp-5L;
+const Real80 kQuarter = 0x8p-5L;
+const Real80 kFifth = 0xc.ccccccccccccccdp-6L;
+const Real80 kSixth = 0xa.aaaaaaaaaaaaaabp-6L;
+const Real80 kSeventh = 0x9.249249249249249p-6L;
+const Real80 kEighth = 0x8p-6L;
+const Real80 kNinth = 0xe.38e38e38e38e38ep-7L;
+const Real80 kTenth = 0xc.ccccccccccccccdp-7L;
 
 }  // namespace
 
-LogApproximation ApproximateLog(long double q) {
+LogApproximation ApproximateLog(Real80 q) {
     const LogTables& tables = Tables();
 
     // q = M 2^(e - 63), M the 64-bit significand with its leading bit.
-    std::uint64_t significand = 0;
-    std::uint16_t sign_exponent = 0;
-    std::memcpy(&significand, &q, sizeof significand);
-    std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&q) + sizeof significand,
-                sizeof sign_exponent);
+    const Binary80Bits bits = BitsOf(q);
+    const std::uint64_t significand = bits.significand;
+    const std::uint16_t sign_exponent = bits.sign_exponent;
     const int e = static_cast<int>(sign_exponent & 0x7FFFU) - 16383;
 
     // m' = M 2^-shift in [0.75, 1.5), k = e + shift - 63.
@@ -134,33 +134,33 @@ LogApproximation ApproximateLog(long double q) {
     // its 80-bit rounding and the rest, both exact, then scaled by a power of two (exact).
     const Int128 r_scaled =
         static_cast<Int128>(significand) * inverse - (static_cast<Int128>(1) << (shift + 12));
-    const auto r_top = static_cast<long double>(static_cast<std::int64_t>(r_scaled >> 4)) * 16.0L;
-    const auto r_bottom = static_cast<long double>(static_cast<std::int64_t>(r_scaled & 15));
-    const long double scale = halve ? 0x1p-76L : 0x1p-75L;
+    const auto r_top = static_cast<Real80>(static_cast<std::int64_t>(r_scaled >> 4)) * 16.0L;
+    const auto r_bottom = static_cast<Real80>(static_cast<std::int64_t>(r_scaled & 15));
+    const Real80 scale = halve ? 0x1p-76L : 0x1p-75L;
     const SplitValue r_split = TwoSum(r_top, r_bottom);
-    const long double r_hi = r_split.hi * scale;
-    const long double r_lo = r_split.lo * scale;
+    const Real80 r_hi = r_split.hi * scale;
+    const Real80 r_lo = r_split.lo * scale;
 
     // ln(1 + r) = r - r^2 / 2 + r^3 P(r), P(r) = 1/3 - r/4 + ... - r^7/10; the square exact,
     // the rest of r only in its first-order term r_lo (1 - r_hi).
     const SplitValue square = TwoSquare(r_hi);
     // P in Estrin's scheme: four independent pairs, then r^2 and r^4 (square.hi, its square).
-    const long double r2 = square.hi;
-    const long double r4 = r2 * r2;
-    const long double p34 = kThird - kQuarter * r_hi;
-    const long double p56 = kFifth - kSixth * r_hi;
-    const long double p78 = kSeventh - kEighth * r_hi;
-    const long double p910 = kNinth - kTenth * r_hi;
-    const long double p = (p34 + r2 * p56) + r4 * (p78 + r2 * p910);
-    const long double cubic_on = (r2 * r_hi) * p;
+    const Real80 r2 = square.hi;
+    const Real80 r4 = r2 * r2;
+    const Real80 p34 = kThird - kQuarter * r_hi;
+    const Real80 p56 = kFifth - kSixth * r_hi;
+    const Real80 p78 = kSeventh - kEighth * r_hi;
+    const Real80 p910 = kNinth - kTenth * r_hi;
+    const Real80 p = (p34 + r2 * p56) + r4 * (p78 + r2 * p910);
+    const Real80 cubic_on = (r2 * r_hi) * p;
 
     // The large parts summed exactly into h and their rounding errors.
-    const auto k_real = static_cast<long double>(k);
+    const auto k_real = static_cast<Real80>(k);
     const SplitValue s1 = TwoSum(k_real * tables.ln2_hi, minus_log_inverse.hi);
     const SplitValue s2 = TwoSum(s1.hi, r_hi);
     const SplitValue s3 = TwoSum(s2.hi, -0.5L * square.hi);
     // The small parts, the largest, r^3 P(r), last.
-    long double small = (s1.lo + s2.lo) + s3.lo;
+    Real80 small = (s1.lo + s2.lo) + s3.lo;
     small += minus_log_inverse.lo;
     small += k_real * tables.ln2_lo;
     small += r_lo;

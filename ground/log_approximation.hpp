@@ -7,15 +7,17 @@
 
 #include <cmath>
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
 struct LogApproximation {
-    long double hi = 0.0L;  // ln q rounded to nearest
-    long double lo = 0.0L;  // the rest, |lo| <= ulp(hi) / 2
+    Real80 hi = 0.0L;  // ln q rounded to nearest
+    Real80 lo = 0.0L;  // the rest, |lo| <= ulp(hi) / 2
 };
 
 // `q` must be positive, finite and normal.
-LogApproximation ApproximateLog(long double q);
+LogApproximation ApproximateLog(Real80 q);
 
 // Whether every value within 2^-78 |hi| of hi + lo rounds to hi, so that hi is ln q correctly
 // rounded. Rounding to nearest is monotone: it is enough that both ends of that interval round
@@ -24,9 +26,9 @@ LogApproximation ApproximateLog(long double q);
 // the gap below is half the gap above; the arithmetic sees to that.
 inline bool DecidesRounding(const LogApproximation& approximation) {
     // A power of two times |hi|: exact.
-    const long double twice_bound = std::fabs(approximation.hi) * 0x1p-77L;
-    const long double above = approximation.hi + (approximation.lo + twice_bound);
-    const long double below = approximation.hi + (approximation.lo - twice_bound);
+    const Real80 twice_bound = Abs(approximation.hi) * 0x1p-77L;
+    const Real80 above = approximation.hi + (approximation.lo + twice_bound);
+    const Real80 below = approximation.hi + (approximation.lo - twice_bound);
     return above == approximation.hi && below == approximation.hi;
 }
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 namespace {
 
@@ -23,10 +25,10 @@ struct DecimalDigits {
 
 // Step 1: the 18 leading significant digits of |value|, correctly rounded (ties to even).
 // Step 2: round to 15 by the 16th digit alone, carrying left; drop trailing zeros.
-DecimalDigits ReduceToDigits(long double magnitude) {
+DecimalDigits ReduceToDigits(Real80 magnitude) {
     std::array<char, 64> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                      std::chars_format::scientific, kLeadingDigits - 1);
+    const auto result = ToChars(text.data(), text.data() + text.size(), magnitude,
+                                std::chars_format::scientific, kLeadingDigits - 1);
     // text is "d.ddddddddddddddddde[+-]XX"
     DecimalDigits digits;
     int n = 0;
@@ -85,19 +87,19 @@ std::string Render(const DecimalDigits& d, bool negative, char separator) {
 
 }  // namespace
 
-std::string FormatReal(long double value) { return FormatReal(value, g_decimal_separator); }
+std::string FormatReal(Real80 value) { return FormatReal(value, g_decimal_separator); }
 
-std::string FormatReal(long double value, char decimal_separator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    const int category = std::fpclassify(value);
+std::string FormatReal(Real80 value, char decimal_separator) {
+    if (IsNan(value)) return "NAN";
+    if (IsInf(value)) return value < 0 ? "-INF" : "INF";
+    const int category = Classify(value);
     if (category == FP_ZERO || category == FP_SUBNORMAL) return "0";
 
     // Formatting must not disturb the status flags the run reads to detect faults.
     std::fexcept_t saved_flags;
     std::fegetexceptflag(&saved_flags, FE_ALL_EXCEPT);
-    const bool negative = std::signbit(value);
-    std::string text = Render(ReduceToDigits(std::fabs(value)), negative, decimal_separator);
+    const bool negative = SignBit(value);
+    std::string text = Render(ReduceToDigits(Abs(value)), negative, decimal_separator);
     std::fesetexceptflag(&saved_flags, FE_ALL_EXCEPT);
     return text;
 }

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <string>
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
-std::string FormatReal(long double value);
-std::string FormatReal(long double value, char decimal_separator);
+std::string FormatReal(Real80 value);
+std::string FormatReal(Real80 value, char decimal_separator);
 std::string FormatInteger(std::int64_t value);
 
 // The separator FormatReal uses; "." until start-up sets it.

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "degree/occupied_class_chi_square.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 namespace {
@@ -48,7 +49,7 @@ double CcdfAt(const std::vector<DegreeCount>& rows, std::int32_t x) {
 // A model's expected counts spread over the ten classes: `expected[first + j]` belongs to the
 // j-th class chosen by `take` (in class order).
 template <typename Take>
-std::vector<std::optional<double>> SpreadOverClasses(const std::vector<long double>& expected,
+std::vector<std::optional<double>> SpreadOverClasses(const std::vector<Real80>& expected,
                                                      std::size_t first,
                                                      const std::vector<FigureClass>& classes,
                                                      Take take) {
@@ -56,7 +57,7 @@ std::vector<std::optional<double>> SpreadOverClasses(const std::vector<long doub
     std::size_t next = first;
     for (std::size_t i = 0; i < classes.size() && next < expected.size(); ++i) {
         if (!take(classes[i])) continue;
-        if (std::isfinite(expected[next])) spread[i] = static_cast<double>(expected[next]);
+        if (IsFinite(expected[next])) spread[i] = static_cast<double>(expected[next]);
         ++next;
     }
     return spread;
@@ -142,10 +143,10 @@ std::optional<DegreeFigureData> CollectDegreeFigureData(const AnalysisResults& r
     data.class_width = static_cast<double>(classes.ClassWidth);
 
     // The class bounds as the report forms them: the product rounded to 80 bits, then the sum.
-    const long double s = data.smallest_degree;
+    const Real80 s = data.smallest_degree;
     for (std::int32_t i = 1; i <= classes.ClassCount; ++i) {
-        const long double lower = static_cast<long double>(i - 1) * classes.ClassWidth + s;
-        const long double upper = static_cast<long double>(i) * classes.ClassWidth + s;
+        const Real80 lower = static_cast<Real80>(i - 1) * classes.ClassWidth + s;
+        const Real80 upper = static_cast<Real80>(i) * classes.ClassWidth + s;
         const auto index = static_cast<std::size_t>(i);
         const std::int32_t frequency =
             index < classes.ClassFrequencies.size() ? classes.ClassFrequencies[index] : 0;
@@ -168,7 +169,7 @@ std::optional<DegreeFigureData> CollectDegreeFigureData(const AnalysisResults& r
     }
     if (const auto& fit = results.power_law; fit && fit->FitFault == ArithmeticFault::kNone &&
                                              fit->Threshold.fault == ArithmeticFault::kNone &&
-                                             fit->Xmin >= 1 && std::isfinite(fit->PowerLawAlpha)) {
+                                             fit->Xmin >= 1 && IsFinite(fit->PowerLawAlpha)) {
         FigurePowerLaw line{fit->Xmin,
                             static_cast<double>(fit->PowerLawAlpha),
                             CcdfAt(data.degrees, fit->Xmin),

@@ -13,6 +13,7 @@
 #include "degree/dispersion_indices.hpp"
 #include "degree/occupied_class_chi_square.hpp"
 #include "ground/code_page_936.hpp"
+#include "ground/real80.hpp"
 #include "network/name_bytes.hpp"
 #include "outputs/number_text.hpp"
 
@@ -48,7 +49,7 @@ struct Entry {
     const char* null_reason = nullptr;
 };
 
-using RealEntry = Entry<long double>;
+using RealEntry = Entry<Real80>;
 using IntegerEntry = Entry<std::int64_t>;
 using VerdictEntry = Entry<bool>;
 
@@ -86,7 +87,7 @@ VerdictEntry Verdict(const RealEntry& value, Judge judge) {
 // `value` as a block shows it when all its lines answer for the fault of `last`, the block's
 // last value: a value formed cleanly before a fault still has no line.
 RealEntry ShownWith(const RealEntry& value, const RealEntry& last) {
-    if (value.null_reason == nullptr && last.null_reason != nullptr) return Missing<long double>();
+    if (value.null_reason == nullptr && last.null_reason != nullptr) return Missing<Real80>();
     return value;
 }
 
@@ -98,7 +99,7 @@ struct ChiSquareFitEntries {
 
 ChiSquareFitEntries JudgedFit(const RealEntry& chi_square, const RealEntry& parameter) {
     return {chi_square, parameter,
-            Verdict(chi_square, [](long double x) { return FitsChiSquareCritical(x); })};
+            Verdict(chi_square, [](Real80 x) { return FitsChiSquareCritical(x); })};
 }
 
 struct PowerLawEntries {
@@ -125,23 +126,22 @@ struct CentralityEntries {
 struct SummaryEntries {
     IntegerEntry node_count = Missing<std::int64_t>();
     IntegerEntry link_count = Missing<std::int64_t>();
-    RealEntry mean_degree = Missing<long double>();
-    RealEntry mean_link_density = Missing<long double>();
-    RealEntry connectance = Missing<long double>();
+    RealEntry mean_degree = Missing<Real80>();
+    RealEntry mean_link_density = Missing<Real80>();
+    RealEntry connectance = Missing<Real80>();
 
-    RealEntry skewness = Missing<long double>();
-    RealEntry aggregation_index = Missing<long double>();
+    RealEntry skewness = Missing<Real80>();
+    RealEntry aggregation_index = Missing<Real80>();
     VerdictEntry aggregation_index_complex = Missing<bool>();
-    RealEntry variation_coefficient_h = Missing<long double>();
-    RealEntry entropy_e = Missing<long double>();
+    RealEntry variation_coefficient_h = Missing<Real80>();
+    RealEntry entropy_e = Missing<Real80>();
     VerdictEntry h_complex = Missing<bool>();
 
-    ChiSquareFitEntries binomial{Missing<long double>(), Missing<long double>(), Missing<bool>()};
+    ChiSquareFitEntries binomial{Missing<Real80>(), Missing<Real80>(), Missing<bool>()};
     ChiSquareFitEntries poisson = binomial;
     ChiSquareFitEntries exponential = binomial;
-    PowerLawEntries power_law{Missing<long double>(),  Missing<long double>(),
-                              Missing<std::int64_t>(), Missing<std::int64_t>(),
-                              Missing<long double>(),  Missing<bool>()};
+    PowerLawEntries power_law{Missing<Real80>(),       Missing<Real80>(), Missing<std::int64_t>(),
+                              Missing<std::int64_t>(), Missing<Real80>(), Missing<bool>()};
 
     CentralityEntries degree{{}, kRunEndedBefore};
     CentralityEntries closeness = degree;
@@ -185,7 +185,7 @@ SummaryEntries CollectEntries(const AnalysisResults& results) {
         // theirs: the indices after them were never shown.
         order.Next(dispersion->MeanDegree);
         order.Next(dispersion->Variance);
-        const auto complex = [](long double x) { return IndicatesComplexNetwork(x); };
+        const auto complex = [](Real80 x) { return IndicatesComplexNetwork(x); };
         entries.skewness = order.Next(dispersion->Skewness);
         entries.aggregation_index = order.Next(dispersion->AggregationIndex);
         entries.aggregation_index_complex = Verdict(entries.aggregation_index, complex);
@@ -229,7 +229,7 @@ SummaryEntries CollectEntries(const AnalysisResults& results) {
         if (power_law.d.null_reason == nullptr && power_law.threshold.null_reason == nullptr) {
             power_law.fits = {IsPowerLawFit(*fit), nullptr};
         } else if (power_law.d.null_reason == nullptr) {
-            power_law.alpha = Missing<long double>();
+            power_law.alpha = Missing<Real80>();
             power_law.xmin = Missing<std::int64_t>();
         }
     }
@@ -285,7 +285,7 @@ class SummaryWriter {
         if (entry.null_reason != nullptr) return Null(key, entry.null_reason);
         std::string text;
         if (!AppendValueText(entry.value, text)) {
-            return Null(key, std::isfinite(entry.value) ? kBeyondBinary64 : kNotFinite);
+            return Null(key, IsFinite(entry.value) ? kBeyondBinary64 : kNotFinite);
         }
         // The writer's own Double() uses Grisu2, which now and then gives a 17th digit where 16
         // read back: the digits are ours, placed as a number token.
@@ -296,7 +296,7 @@ class SummaryWriter {
     // A binary64 value with no report line to agree with: its shortest decimal.
     void Binary64(std::string_view key, double value, const char* null_reason = nullptr) {
         if (null_reason != nullptr) return Null(key, null_reason);
-        if (!std::isfinite(value)) return Null(key, kNotFinite);
+        if (!IsFinite(value)) return Null(key, kNotFinite);
         Key(key);
         const std::string text = ShortestRoundTrip(value);
         writer_.RawValue(text.data(), text.size(), rapidjson::kNumberType);

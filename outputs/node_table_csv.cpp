@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/real80.hpp"
 #include "outputs/number_text.hpp"
 
 namespace lumova {
@@ -39,7 +40,7 @@ std::vector<std::int32_t> InvertRankOrder(const std::vector<std::int32_t>& rank_
 
 // One centrality's two columns: empty when the ranking did not finish.
 struct CentralityColumns {
-    const std::vector<long double>* values = nullptr;  // in rank order
+    const std::vector<Real80>* values = nullptr;  // in rank order
     std::vector<std::int32_t> rank_of;
 
     CentralityColumns(const std::optional<CentralityRanking>& ranking, std::int32_t node_count) {
@@ -102,7 +103,7 @@ void AppendStandardCells(const StandardMeasures* measures, std::int32_t node, st
     };
     const auto real = [&](const std::vector<double>& column) {
         out += ',';
-        if (static_cast<std::size_t>(node) < column.size() && std::isfinite(column[node])) {
+        if (static_cast<std::size_t>(node) < column.size() && IsFinite(column[node])) {
             AppendShortestRoundTrip(column[node], out);
         }
     };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 namespace {
@@ -14,16 +15,21 @@ constexpr std::size_t kShortestTextCapacity = 32;
 
 // The value a decimal text reads back as, in the type asked for; from_chars, unlike strtod,
 // does not read the process locale.
-template <typename Real>
-Real ReadBack(const char* first, const char* last) {
-    Real value{};
+double ReadBinary64(const char* first, const char* last) {
+    double value = 0.0;
     std::from_chars(first, last, value);
+    return value;
+}
+
+Real80 ReadReal80(const char* first, const char* last) {
+    Real80 value = 0.0L;
+    FromChars(first, last, value);
     return value;
 }
 
 // The smallest magnitude that rounds to infinity under round-to-nearest: DBL_MAX plus half its
 // last place, 2^1024 - 2^970 (a tie there goes to the even significand, which is 2^1024).
-constexpr long double kBinary64OverflowBound = 0x1.fffffffffffff8p1023L;
+const Real80 kBinary64OverflowBound = 0x1.fffffffffffff8p1023L;
 
 }  // namespace
 
@@ -39,7 +45,7 @@ std::string ShortestRoundTrip(double value) {
     return text;
 }
 
-bool AppendValueText(long double value, std::string& out) {
+bool AppendValueText(Real80 value, std::string& out) {
     const std::optional<double> binary64 = FiniteBinary64(value);
     if (!binary64) return false;
     std::array<char, kShortestTextCapacity> text;
@@ -56,16 +62,16 @@ bool AppendValueText(long double value, std::string& out) {
     }
     if (digits > 15) {
         const std::string shown = FormatReal(value, '.');
-        if (FormatReal(ReadBack<long double>(text.data(), result.ptr), '.') != shown) {
+        if (FormatReal(ReadReal80(text.data(), result.ptr), '.') != shown) {
             // The 80-bit value's own digits, as few as keep both properties; 18 always keep
             // the report's (its rule starts from the 18 leading digits), and more only matter
             // when those 18 leave the binary64's rounding interval.
             for (int precision = 15; precision < 40; ++precision) {
                 std::array<char, 64> longer;
-                const auto end = std::to_chars(longer.data(), longer.data() + longer.size(), value,
-                                               std::chars_format::general, precision);
-                if (ReadBack<double>(longer.data(), end.ptr) == *binary64 &&
-                    FormatReal(ReadBack<long double>(longer.data(), end.ptr), '.') == shown) {
+                const auto end = ToChars(longer.data(), longer.data() + longer.size(), value,
+                                         std::chars_format::general, precision);
+                if (ReadBinary64(longer.data(), end.ptr) == *binary64 &&
+                    FormatReal(ReadReal80(longer.data(), end.ptr), '.') == shown) {
                     out.append(longer.data(), end.ptr);
                     return true;
                 }
@@ -76,11 +82,11 @@ bool AppendValueText(long double value, std::string& out) {
     return true;
 }
 
-std::optional<double> FiniteBinary64(long double value) {
+std::optional<double> FiniteBinary64(Real80 value) {
     // isfinite classifies without raising a flag; the comparison then only meets finite
     // operands, and the narrowing of a value below the bound raises at most inexact and
     // underflow, which are not faults of the analysis.
-    if (!std::isfinite(value) || std::fabs(value) >= kBinary64OverflowBound) return std::nullopt;
+    if (!IsFinite(value) || Abs(value) >= kBinary64OverflowBound) return std::nullopt;
     return static_cast<double>(value);
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 
 // `value` must be finite.
@@ -24,11 +26,11 @@ void AppendShortestRoundTrip(double value, std::string& out);
 // binary64's shortest decimal falls on the other side of it, and then the text is the 80-bit
 // value's own leading digits, as few as keep both (16 to 20 of them), still reading back to
 // the same binary64. Adds nothing and returns false when the binary64 would not be finite.
-bool AppendValueText(long double value, std::string& out);
+bool AppendValueText(Real80 value, std::string& out);
 
 // `value` rounded to the nearest binary64, or nothing when the result is not finite (NaN, an
 // infinity, or an 80-bit value beyond the binary64 range). Raises no floating-point fault on
 // the calling thread: out-of-range values are caught by comparison before the narrowing.
-std::optional<double> FiniteBinary64(long double value);
+std::optional<double> FiniteBinary64(Real80 value);
 
 }  // namespace lumova

@@ -12,6 +12,7 @@
 #include "ground/arithmetic_environment.hpp"
 #include "ground/memory_limits.hpp"
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "network/link_file_check.hpp"
 #include "network/link_readers.hpp"
@@ -162,7 +163,7 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
             ComputeDispersionIndices(node_count, degree_data.SortedDegrees, degree_data.DegreeSum,
                                      degree_data.DegreePairSum));
         AppendDispersionIndices(dispersion, report);
-        const long double mean_degree = dispersion.MeanDegree.value;
+        const Real80 mean_degree = dispersion.MeanDegree.value;
 
         tracker.Enter("the binomial fit");
         const BinomialFit& binomial = results.binomial.emplace(ComputeBinomialFit(

@@ -342,7 +342,9 @@ void StandardBatchSearch::AccumulateDependenciesBody(std::span<double> dependenc
 
 // Chosen once, from the processor that runs the program: an explicit choice rather than the
 // loader's (a resolver runs before the sanitizers' run-time is up, and clang refuses
-// multiversioning a function after its first use).
+// multiversioning a function after its first use). Only x86 has the AVX2 build; elsewhere the
+// passes are built once, in the baseline vector set.
+#if defined(__x86_64__) || defined(__i386__)
 namespace {
 
 bool ProcessorHasAvx2() {
@@ -368,15 +370,23 @@ void StandardBatchSearch::AccumulateDependencies(std::span<double> dependencies)
     }
 }
 
-void StandardBatchSearch::CountShortestPathsPlain() { CountShortestPathsBody(); }
 __attribute__((target("avx2"))) void StandardBatchSearch::CountShortestPathsAvx2() {
     CountShortestPathsBody();
 }
-void StandardBatchSearch::AccumulateDependenciesPlain(std::span<double> dependencies) {
-    AccumulateDependenciesBody(dependencies);
-}
 __attribute__((target("avx2"))) void StandardBatchSearch::AccumulateDependenciesAvx2(
     std::span<double> dependencies) {
+    AccumulateDependenciesBody(dependencies);
+}
+#else
+void StandardBatchSearch::CountShortestPaths() { CountShortestPathsPlain(); }
+
+void StandardBatchSearch::AccumulateDependencies(std::span<double> dependencies) {
+    AccumulateDependenciesPlain(dependencies);
+}
+#endif
+
+void StandardBatchSearch::CountShortestPathsPlain() { CountShortestPathsBody(); }
+void StandardBatchSearch::AccumulateDependenciesPlain(std::span<double> dependencies) {
     AccumulateDependenciesBody(dependencies);
 }
 

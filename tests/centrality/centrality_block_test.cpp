@@ -8,6 +8,7 @@
 
 #include "centrality/degree_centrality.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -45,7 +46,7 @@ TEST(DegreeCentrality, PathOfThreeNodes) {
     };
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report), expected);
     EXPECT_EQ(ranking.RankOrder, (std::vector<std::int32_t>{0, 2, 1, 3}));
-    EXPECT_EQ(ranking.NodeValues, (std::vector<long double>{0, 1, 2, 1}));
+    EXPECT_EQ(ranking.NodeValues, (std::vector<Real80>{0, 1, 2, 1}));
 }
 
 TEST(CentralityBlock, RowsShowTheValuesAfterTheExchanges) {
@@ -68,7 +69,7 @@ TEST(CentralityBlock, RowsShowTheValuesAfterTheExchanges) {
     EXPECT_EQ(testing::LinesAfterReferenceBlock(report), expected);
     // The node-order values keep all 80 bits; the rows show x's after its pass through a double.
     EXPECT_EQ(ranking.NodeValues[1], 1.0L / 3.0L);
-    EXPECT_EQ(ranking.RankedValues[3], static_cast<long double>(static_cast<double>(1.0L / 3.0L)));
+    EXPECT_EQ(ranking.RankedValues[3], static_cast<Real80>(static_cast<double>(1.0L / 3.0L)));
 }
 
 TEST(CentralityBlock, NamesAreWrittenAsStored) {
@@ -98,7 +99,8 @@ TEST(CentralityBlock, PendingFaultEndsTheRunBeforeTheFirstRow) {
     SetUpArithmeticEnvironment();
     const NodeTable nodes = NodesOfLinks({{"x", "y"}, {"y", "z"}});
     volatile long double zero = 0.0L;
-    const CentralityRanking ranking = RankCentrality({0, 1.0L / zero, 0.5L, 1.0L / 3.0L});
+    const CentralityRanking ranking =
+        RankCentrality({0, Real80(1.0L) / Real80(zero), 0.5L, Real80(1.0L) / 3});
     EXPECT_EQ(ranking.ValuesFault, ArithmeticFault::kDivisionByZero);
     Report report;
     EXPECT_THROW(AppendCentralityBlock("Lead ", ranking, nodes, report), ArithmeticFailure);

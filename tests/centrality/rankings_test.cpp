@@ -13,17 +13,18 @@
 #include <vector>
 
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 #include "tests/support/literal_selection_sort.hpp"
 
 namespace lumova {
 namespace {
 
-using Values = std::vector<long double>;
+using Values = std::vector<Real80>;
 using Order = std::vector<std::int32_t>;
 
 // The 80 significant bits of an x87 extended value (the rest of its 16 bytes is padding).
-std::string Bits(long double value) {
-    unsigned char bytes[sizeof(long double)];
+std::string Bits(Real80 value) {
+    unsigned char bytes[sizeof(Real80)];
     std::memcpy(bytes, &value, sizeof value);
     std::string hex;
     for (int b = 9; b >= 0; --b) {
@@ -60,68 +61,68 @@ void ExpectSameAsSelectionSort(const Values& values, bool compare_flags, const s
 }
 
 // Values that are not doubles, so that the exchange changes them.
-long double Fraction(std::mt19937_64& rng) {
+Real80 Fraction(std::mt19937_64& rng) {
     const int denominator = std::uniform_int_distribution<int>(3, 12)(rng) | 1;
     const int numerator = std::uniform_int_distribution<int>(1, denominator - 1)(rng);
-    return static_cast<long double>(numerator) / denominator;
+    return static_cast<Real80>(numerator) / denominator;
 }
 
 struct Generator {
     const char* name;
-    std::function<long double(std::mt19937_64&)> draw;
+    std::function<Real80(std::mt19937_64&)> draw;
     bool compare_flags = true;
 };
 
 const Generator kGenerators[] = {
     {"FewWholeNumbers",
      [](std::mt19937_64& rng) {
-         return static_cast<long double>(std::uniform_int_distribution<int>(0, 3)(rng));
+         return static_cast<Real80>(std::uniform_int_distribution<int>(0, 3)(rng));
      }},
     {"AllEqualOneThird", [](std::mt19937_64&) { return 1.0L / 3.0L; }},
     // An untouched value, its neighbours one 80-bit step away and its double rounding, which
     // ties with the value once that has been moved by an exchange.
     {"BelowDoublePrecision",
      [](std::mt19937_64& rng) {
-         const long double x = Fraction(rng);
+         const Real80 x = Fraction(rng);
          switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
              case 0:
-                 return std::nextafter(x, std::numeric_limits<long double>::infinity());
+                 return NextAfter(x, std::numeric_limits<Real80>::infinity());
              case 1:
-                 return std::nextafter(x, -std::numeric_limits<long double>::infinity());
+                 return NextAfter(x, -std::numeric_limits<Real80>::infinity());
              case 2:
-                 return static_cast<long double>(static_cast<double>(x));
+                 return static_cast<Real80>(static_cast<double>(x));
              default:
                  return x;
          }
      }},
     {"ReciprocalDistanceSums",
      [](std::mt19937_64& rng) {
-         return 1.0L / static_cast<long double>(std::uniform_int_distribution<int>(20, 40)(rng));
+         return 1.0L / static_cast<Real80>(std::uniform_int_distribution<int>(20, 40)(rng));
      }},
     {"FullPrecisionReals",
-     [](std::mt19937_64& rng) { return std::ldexp(static_cast<long double>(rng()), -64); }},
+     [](std::mt19937_64& rng) { return Ldexp(static_cast<Real80>(rng()), -64); }},
     // Signed zeros, infinities, values beyond double range (the exchange overflows) and below
     // it (the exchange underflows).
     {"SpecialValues",
      [](std::mt19937_64& rng) {
-         static const long double kSpecial[] = {0.0L,
-                                                -0.0L,
-                                                1.0L,
-                                                1.0L / 3.0L,
-                                                std::numeric_limits<long double>::infinity(),
-                                                -std::numeric_limits<long double>::infinity(),
-                                                1e400L,
-                                                -1e400L,
-                                                1e-400L,
-                                                3e-310L};
+         static const Real80 kSpecial[] = {0.0L,
+                                           -0.0L,
+                                           1.0L,
+                                           1.0L / 3.0L,
+                                           std::numeric_limits<Real80>::infinity(),
+                                           -std::numeric_limits<Real80>::infinity(),
+                                           1e400L,
+                                           -1e400L,
+                                           1e-400L,
+                                           3e-310L};
          return kSpecial[std::uniform_int_distribution<int>(0, 9)(rng)];
      }},
     {"WithNaNs",
      [](std::mt19937_64& rng) {
          if (std::uniform_int_distribution<int>(0, 4)(rng) == 0) {
-             return std::numeric_limits<long double>::quiet_NaN();
+             return std::numeric_limits<Real80>::quiet_NaN();
          }
-         return static_cast<long double>(std::uniform_int_distribution<int>(0, 2)(rng)) / 3.0L;
+         return static_cast<Real80>(std::uniform_int_distribution<int>(0, 2)(rng)) / 3.0L;
      },
      false},
 };
@@ -163,8 +164,8 @@ struct HandCase {
 };
 
 TEST(Rankings, HandExamples) {
-    const long double third = 1.0L / 3.0L;
-    const long double third_as_double = static_cast<double>(third);
+    const Real80 third = 1.0L / 3.0L;
+    const Real80 third_as_double = static_cast<double>(third);
     const HandCase cases[] = {
         // Not stable: the first exchange moves node 1 behind node 2.
         {"1, 1, 2", {0, 1, 1, 2}, {0, 3, 2, 1}, {0, 2, 1, 1}},

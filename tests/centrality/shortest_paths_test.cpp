@@ -19,6 +19,7 @@
 #include "centrality/closeness_centrality.hpp"
 #include "centrality/search_workers.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 #include "tests/support/defined_scan.hpp"
 
 namespace lumova {
@@ -41,7 +42,7 @@ struct WorkedCase {
     Pairs pairs;
     Counts distance_sums;  // 1-based, entry 0 = 0
     Counts path_counts;
-    long double connected_pairs;
+    Real80 connected_pairs;
 };
 
 void PrintTo(const WorkedCase& c, std::ostream* out) { *out << c.name; }
@@ -199,14 +200,14 @@ NodeTable NumberedNodes(std::int32_t node_count) {
 std::vector<std::string> DefinedBlocks(const testing::DefinedScanResults& defined,
                                        const NodeTable& nodes) {
     Report report;
-    std::vector<long double> values = testing::DefinedCloseness(defined);
+    std::vector<Real80> values = testing::DefinedCloseness(defined);
     report.Append("Closeness centrality");
     report.Append();
     report.Append("Rank     Node     Closeness centrality");
     AppendCentralityBlock("In terms of closeness centrality, ", RankCentrality(values), nodes,
                           report);
     for (std::size_t j = 1; j < values.size(); ++j) {
-        values[j] = static_cast<long double>(defined.PathCounts[j]) / defined.ConnectedPairCount;
+        values[j] = static_cast<Real80>(defined.PathCounts[j]) / defined.ConnectedPairCount;
     }
     report.Append("Betweenness centrality");
     report.Append();
@@ -321,7 +322,7 @@ ShortestPathResults PlainSearch(const AdjacencyMatrix& matrix) {
             }
         }
     }
-    results.ConnectedPairCount = static_cast<long double>(connected);
+    results.ConnectedPairCount = static_cast<Real80>(connected);
     return results;
 }
 
@@ -456,7 +457,7 @@ TEST(Dijkstra, PathsOf12345HopsAndMoreAreStillPaths) {
     for (std::int32_t v = 1; v < n; ++v) pairs.emplace_back(v, v + 1);
     const ShortestPathResults results = Dijkstra(AdjacencyFromPairs(n, pairs), 0);
     const std::int64_t pairs_count = static_cast<std::int64_t>(n) * (n - 1) / 2;
-    EXPECT_EQ(results.ConnectedPairCount, static_cast<long double>(pairs_count));
+    EXPECT_EQ(results.ConnectedPairCount, static_cast<Real80>(pairs_count));
     EXPECT_EQ(results.DistanceSums[1], pairs_count);
     EXPECT_EQ(results.DistanceSums[n], pairs_count);
     // Node v lies on every pair that has one end on each side of it, and on its own pairs.
@@ -473,7 +474,7 @@ TEST(Dijkstra, PairCountWithoutThirtyTwoBitOverflow) {
     Pairs pairs;
     for (std::int32_t k = 0; k < links; ++k) pairs.emplace_back(2 * k + 1, 2 * k + 2);
     const ShortestPathResults results = Dijkstra(AdjacencyFromPairs(2 * links, pairs), 0);
-    EXPECT_EQ(results.ConnectedPairCount, static_cast<long double>(links));
+    EXPECT_EQ(results.ConnectedPairCount, static_cast<Real80>(links));
     EXPECT_EQ(results.DistanceSums[static_cast<std::size_t>(2 * links)], 1);
     EXPECT_EQ(results.PathCounts[1], 1);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ground/real80.hpp"
+
 namespace lumova {
 namespace {
 
@@ -24,8 +26,8 @@ struct ClassCase {
     std::string name;
     Degrees degrees;  // node order
     Degrees sorted;
-    long double degree_pair_sum;
-    long double class_width;
+    Real80 degree_pair_sum;
+    Real80 class_width;
     Degrees frequencies;  // classes 1..10
     std::vector<float> occupied;
 };
@@ -36,7 +38,7 @@ TEST_P(DegreeClassesTest, SortsSumsAndCounts) {
     const ClassCase& c = GetParam();
     const DegreeData data = BuildDegreeClasses(OneBased(c.degrees));
     EXPECT_EQ(data.SortedDegrees, OneBased(c.sorted));
-    long double sum = 0.0L;
+    Real80 sum = 0.0L;
     for (const std::int32_t d : c.degrees) sum += d;
     EXPECT_EQ(data.DegreeSum, sum);
     EXPECT_EQ(data.DegreePairSum, c.degree_pair_sum);

@@ -8,6 +8,7 @@
 
 #include "degree/degree_classes.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -16,7 +17,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Runs the stage on degrees given in any order, as the run would after BuildDegreeClasses.
-Lines DispersionLines(const std::vector<std::int32_t>& degrees, long double* mean = nullptr) {
+Lines DispersionLines(const std::vector<std::int32_t>& degrees, Real80* mean = nullptr) {
     SetUpArithmeticEnvironment();
     std::vector<std::int32_t> list = {0};
     list.insert(list.end(), degrees.begin(), degrees.end());
@@ -52,14 +53,14 @@ const std::string kComplex = "It is likely a complex network.";
 struct DispersionCase {
     std::string name;
     std::vector<std::int32_t> degrees;
-    long double mean;
+    Real80 mean;
     Lines lines;
 };
 
 class DispersionIndicesTest : public ::testing::TestWithParam<DispersionCase> {};
 
 TEST_P(DispersionIndicesTest, LinesAndMean) {
-    long double mean = 0.0L;
+    Real80 mean = 0.0L;
     EXPECT_EQ(DispersionLines(GetParam().degrees, &mean), GetParam().lines);
     EXPECT_EQ(mean, GetParam().mean);
 }

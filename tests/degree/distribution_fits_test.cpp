@@ -14,6 +14,7 @@
 #include "degree/occupied_class_chi_square.hpp"
 #include "degree/poisson_fit.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/real80.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -26,7 +27,7 @@ const std::string kLambdaText(kLambda);
 // The typical run: degrees 3, 2, 1, 1, 1, so N = 5, μ = 1.6, s = 1, w = 0.2, the occupied
 // counts are 3 (degree 1, class 1) and 1 (degree 2, class 6), and the 3 is in no class.
 constexpr std::int32_t kNodes = 5;
-constexpr long double kMean = 8.0L / 5;
+const Real80 kMean = 8.0L / 5;
 const std::vector<float> kOccupied = {0.0F, 3.0F, 1.0F};
 const std::vector<std::int32_t> kSorted = {0, 3, 2, 1, 1, 1};
 const std::vector<std::int32_t> kClasses = {0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0};
@@ -89,9 +90,9 @@ TEST(OccupiedClassChiSquare, ClassesAgainstTheirObservedCounts) {
         const char* why;
         std::int32_t nodes;
         std::vector<float> observed;
-        long double zero_class;
+        Real80 zero_class;
         std::vector<float> probabilities;
-        long double chi_square;
+        Real80 chi_square;
     };
     const Case cases[] = {
         {"exact fit", 8, {0, 4, 2, 2}, 0.5L, {0, 0.25F, 0.25F}, 0.0L},
@@ -108,7 +109,7 @@ TEST(OccupiedClassChiSquare, ClassesAgainstTheirObservedCounts) {
          {0, 0.2F},
          0.25L +
              [] {
-                 const long double e = 5.0L * static_cast<long double>(0.2F);
+                 const Real80 e = 5.0L * static_cast<Real80>(0.2F);
                  return (e - 1.0L) * (e - 1.0L) / e;
              }()},
     };
@@ -155,12 +156,12 @@ TEST(ExponentialFit, WholeReportWithHardExponentials) {
 // summed the chi-square's way, they give its statistic to the last bit.
 TEST(DistributionFits, ExpectedCountsAreTheOnesTheChiSquareUses) {
     SetUpArithmeticEnvironment();
-    const auto occupied_sum = [](const std::vector<long double>& expected) {
-        long double sum = 0.0L;
+    const auto occupied_sum = [](const std::vector<Real80>& expected) {
+        Real80 sum = 0.0L;
         for (std::size_t j = 0; j < expected.size(); ++j) {
-            const long double observed = kOccupied[j + 1];
-            const long double divisor = expected[j] == 0.0L ? observed : expected[j];
-            const long double difference = expected[j] - observed;
+            const Real80 observed = kOccupied[j + 1];
+            const Real80 divisor = expected[j] == 0.0L ? observed : expected[j];
+            const Real80 difference = expected[j] - observed;
             sum += difference * difference / divisor;
         }
         return sum;
@@ -175,12 +176,11 @@ TEST(DistributionFits, ExpectedCountsAreTheOnesTheChiSquareUses) {
     const ExponentialFit exponential =
         ComputeExponentialFit(kNodes, kSorted, 10, 2.0L / 10, kClasses, kMean);
     ASSERT_EQ(exponential.ExpectedCounts.size(), 11u);
-    long double sum = 0.0L;
+    Real80 sum = 0.0L;
     for (std::size_t j = 1; j <= 10; ++j) {
         EXPECT_GT(exponential.ExpectedCounts[j], 0.0L) << j;
         if (kClasses[j] == 0) continue;
-        const long double difference =
-            static_cast<long double>(kClasses[j]) - exponential.ExpectedCounts[j];
+        const Real80 difference = static_cast<Real80>(kClasses[j]) - exponential.ExpectedCounts[j];
         sum += difference * difference / exponential.ExpectedCounts[j];
     }
     EXPECT_EQ(sum, exponential.ChiSquare.value);
@@ -203,37 +203,36 @@ TEST(ExponentialFit, EmptyClassesAddNothing) {
 // A statistic equal to the critical 20.09 (the nearest 80-bit value) fits; the next larger
 // 80-bit value does not, for each of the three chi-square fits.
 TEST(ChiSquareVerdicts, CriticalValueFitsTheNextLargerDoesNot) {
-    const long double critical = 20.09L;
-    const long double above =
-        std::nextafter(critical, std::numeric_limits<long double>::infinity());
+    const Real80 critical = 20.09L;
+    const Real80 above = NextAfter(critical, std::numeric_limits<Real80>::infinity());
     struct Fit {
         const char* name;
-        std::function<void(long double, Report&)> block;
+        std::function<void(Real80, Report&)> block;
         Lines fits;
         Lines fails;
     };
     const Fit fits[] = {
         {"binomial",
-         [](long double x, Report& r) {
+         [](Real80 x, Report& r) {
              AppendBinomialFit({{0.5L}, {x}, {}}, r);
          },
          {"Node degrees are binomially distributed. ", "It is likely a random network. "},
          {"It is likely not a random network."}},
         {"Poisson",
-         [](long double x, Report& r) {
+         [](Real80 x, Report& r) {
              AppendPoissonFit({{x}, 2.0L, {}}, r);
          },
          {"Node degrees are Poisson distributed. ", "It is likely a random network."},
          {"It is likely not a random network."}},
         {"exponential",
-         [](long double x, Report& r) {
+         [](Real80 x, Report& r) {
              AppendExponentialFit({{x}, {0.5L}, {}}, r);
          },
          {"Node degrees are exponentially distributed."},
          {"Node degrees are not exponentially distributed."}},
     };
     for (const Fit& fit : fits) {
-        const std::pair<long double, Lines> outcomes[] = {{critical, fit.fits}, {above, fit.fails}};
+        const std::pair<Real80, Lines> outcomes[] = {{critical, fit.fits}, {above, fit.fails}};
         for (const auto& [statistic, verdict] : outcomes) {
             Report report;
             fit.block(statistic, report);

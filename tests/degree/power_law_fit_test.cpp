@@ -12,6 +12,7 @@
 
 #include "ground/arithmetic_environment.hpp"
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 #include "tests/support/literal_power_law_fit.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -127,7 +128,7 @@ TEST(PowerLawFit, OneDistinctDegreeEndsBeforeTheBlock) {
 TEST(PowerLawFit, VerdictBoundaryIsStrict) {
     SetUpArithmeticEnvironment();
     for (const std::int32_t n : {2, 3, 7, 16, 1000}) {
-        const long double critical = kPowerLawCritical / std::sqrt(static_cast<long double>(n));
+        const Real80 critical = kPowerLawCritical / Sqrt(static_cast<Real80>(n));
         PowerLawFit fit;
         fit.PowerLawAlpha = 2.5L;
         fit.Xmin = 4;
@@ -137,7 +138,7 @@ TEST(PowerLawFit, VerdictBoundaryIsStrict) {
         Report at;
         AppendPowerLawFit(fit, at);
         EXPECT_EQ(testing::LinesAfterReferenceBlock(at).size(), 4u) << n;
-        fit.PowerLawD = std::nextafter(critical, 0.0L);
+        fit.PowerLawD = NextAfter(critical, 0.0L);
         Report below;
         AppendPowerLawFit(fit, below);
         ASSERT_EQ(testing::LinesAfterReferenceBlock(below).size(), 5u) << n;

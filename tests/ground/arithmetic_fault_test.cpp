@@ -7,12 +7,14 @@
 #include "ground/arithmetic_environment.hpp"
 #include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 #include "ground/report.hpp"
 
 namespace lumova {
 namespace {
 
-// Operands go through volatile so the compiler cannot fold the faults away.
+// Operands go through volatile so the compiler cannot fold the faults away; each is made a
+// Real80 where it is used.
 volatile long double g_zero = 0.0L;
 volatile long double g_one = 1.0L;
 volatile long double g_huge = 1e4000L;
@@ -23,27 +25,27 @@ volatile float g_sink_float = 0.0f;
 
 struct FaultCase {
     const char* name;
-    std::function<long double()> compute;
+    std::function<Real80()> compute;
     ArithmeticFault fault;
 };
 
 TEST(ArithmeticFaults, EachFaultStopsTheNextAppend) {
     const FaultCase cases[] = {
-        {"0/0", [] { return g_zero / g_zero; }, ArithmeticFault::kInvalidOperation},
-        {"x/0", [] { return g_one / g_zero; }, ArithmeticFault::kDivisionByZero},
-        {"ln 0", [] { return ExactLog(g_zero); }, ArithmeticFault::kDivisionByZero},
-        {"sqrt(-1)", [] { return std::sqrt(-g_one); }, ArithmeticFault::kInvalidOperation},
-        {"ln(-1)", [] { return ExactLog(-g_one); }, ArithmeticFault::kInvalidOperation},
-        {"overflow", [] { return g_huge * g_huge; }, ArithmeticFault::kOverflow},
+        {"0/0", [] { return Real80(g_zero) / Real80(g_zero); }, ArithmeticFault::kInvalidOperation},
+        {"x/0", [] { return Real80(g_one) / Real80(g_zero); }, ArithmeticFault::kDivisionByZero},
+        {"ln 0", [] { return ExactLog(Real80(g_zero)); }, ArithmeticFault::kDivisionByZero},
+        {"sqrt(-1)", [] { return Sqrt(-Real80(g_one)); }, ArithmeticFault::kInvalidOperation},
+        {"ln(-1)", [] { return ExactLog(-Real80(g_one)); }, ArithmeticFault::kInvalidOperation},
+        {"overflow", [] { return Real80(g_huge) * Real80(g_huge); }, ArithmeticFault::kOverflow},
         {"store into double",
          [] {
-             g_sink_double = static_cast<double>(g_beyond_double);
+             g_sink_double = static_cast<double>(Real80(g_beyond_double));
              return 1.0L;
          },
          ArithmeticFault::kOverflow},
         {"store into float",
          [] {
-             g_sink_float = static_cast<float>(g_beyond_float);
+             g_sink_float = static_cast<float>(Real80(g_beyond_float));
              return 1.0L;
          },
          ArithmeticFault::kOverflow},
@@ -52,7 +54,7 @@ TEST(ArithmeticFaults, EachFaultStopsTheNextAppend) {
         SetUpArithmeticEnvironment();
         Report report;
         report.Append("before");
-        const long double value = c.compute();
+        const Real80 value = c.compute();
         try {
             report.Append("Value: " + FormatReal(value));
             ADD_FAILURE() << c.name << ": the line was appended";
@@ -69,10 +71,10 @@ TEST(ArithmeticFaults, UnderflowInexactAndDenormalsAreNoFaults) {
     SetUpArithmeticEnvironment();
     Report report;
     volatile long double tiny = 1e-4940L;
-    const long double product = tiny * tiny;            // underflows to 0
-    const float narrowed = static_cast<float>(tiny);    // underflows to 0 as a float
-    const long double third = g_one / 3.0L;             // inexact
-    const long double exponential = std::exp(-g_huge);  // underflow
+    const Real80 product = Real80(tiny) * Real80(tiny);       // underflows to 0
+    const float narrowed = static_cast<float>(Real80(tiny));  // underflows to 0 as a float
+    const Real80 third = Real80(g_one) / 3.0L;                // inexact
+    const Real80 exponential = std::exp(-g_huge);             // underflow
     report.Append(FormatReal(product + narrowed + third + exponential));
     EXPECT_EQ(report.Lines().back(), "0.333333333333333");
 }
@@ -80,7 +82,7 @@ TEST(ArithmeticFaults, UnderflowInexactAndDenormalsAreNoFaults) {
 TEST(ArithmeticEnvironment, ExtendedPrecisionRoundedToNearest) {
     SetUpArithmeticEnvironment();
     // 1 + 2^-63 is representable only with a 64-bit significand; 1 + 2^-64 ties to even (1).
-    volatile long double one = 1.0L;
+    const Real80 one = Real80(g_one);
     EXPECT_NE(one + std::ldexp(1.0L, -63), one);
     EXPECT_EQ(one + std::ldexp(1.0L, -64), one);
     EXPECT_NE(one + (std::ldexp(1.0L, -64) + std::ldexp(1.0L, -70)), one);

@@ -12,9 +12,11 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "ground/arithmetic_environment.hpp"
 #include "ground/log_approximation.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova {
 namespace {
@@ -25,20 +27,20 @@ namespace {
 // the correctly rounded ones, checked apart from MPFR by check_hard_cases.py in mpmath. The
 // flag marks the cases the C library's expl, logl or powl rounds the other way.
 struct UnaryCase {
-    long double x;
-    long double expected;
+    Real80 x;
+    Real80 expected;
     bool library_rounds_otherwise;
 };
 
 struct BinaryCase {
-    long double x;
-    long double y;
-    long double expected;
+    Real80 x;
+    Real80 y;
+    Real80 expected;
     bool library_rounds_otherwise;
 };
 
 // clang-format off
-constexpr UnaryCase kLogHardCases[] = {
+const UnaryCase kLogHardCases[] = {
     {0x9.1f09023be94bfdbp+15055L, 0xa.3162a66e450e877p+10L, false},  // 2^-24.1 ulp
     {0xa.16b78dabe7e0f09p+1L, 0xc.04ad33af04c0c01p-2L, true},  // 2^-23.1 ulp
     {0xb.079542e754c1e55p-2L, 0x8.1d4425cfe66df67p-3L, false},  // 2^-23.0 ulp
@@ -56,7 +58,7 @@ constexpr UnaryCase kLogHardCases[] = {
     {0x8.00000000000408p-3L, 0x8.0ffffffffffdf8p-52L, false},
 };
 
-constexpr UnaryCase kExpHardCases[] = {
+const UnaryCase kExpHardCases[] = {
     {-0xd.d844e5ef87eabcfp+0L, 0x8.257e9a065434b32p-23L, true},  // 2^-27.3 ulp
     {-0xa.e0253251891121cp-13L, 0xf.fa90d9da5f1eec2p-4L, false},  // 2^-22.0 ulp
     {-0x8.347fbea0483b904p+4L, 0xc.22f24336df3bfe4p-193L, false},  // 2^-21.7 ulp
@@ -71,7 +73,7 @@ constexpr UnaryCase kExpHardCases[] = {
     {-0xb.c40105d5a5ab3f7p+0L, 0x8.24e8aee2942c3eap-20L, false},  // 2^-20.3 ulp
 };
 
-constexpr BinaryCase kPowHardCases[] = {
+const BinaryCase kPowHardCases[] = {
     {0x9.d3c6a60ca20e379p-8L, 0x8.0675b6dab4508e4p-3L, 0x9.ba0a12943e553d2p-8L, true},  // 2^-23.9 ulp
     {0xf.84adbdc7da24193p+24L, 0x9.cf336b994e588cep+4L, 0xc.cfea21a4e1d9a6cp+4384L, false},  // 2^-23.8 ulp
     {0x8.d3164c65c776bd7p-7L, 0x8.507d8eefb56dbdep-3L, 0xf.e35d35f10768c8bp-8L, true},  // 2^-23.3 ulp
@@ -88,14 +90,14 @@ constexpr BinaryCase kPowHardCases[] = {
 
 // Results below the smallest normal value, 2^-16382: the last place is 2^-16445 (0x8p-16448),
 // and 2^-16446, half of it, rounds to the even 0.
-constexpr UnaryCase kSubnormalExpCases[] = {
+const UnaryCase kSubnormalExpCases[] = {
     {-0x1.62dcp+13L, 0xb.2170e2c64df4782p-16386L, false},  // -11355.5, 63 bits left
     {-0x1.643p+13L, 0x8p-16447L, false},  // -11398: 2^-16444
     {-0x1.6436p+13L, 0x8p-16448L, false},  // -11398.75: 1.06 of 2^-16445
     {-0x1.643cp+13L, 0x0p+0L, false},  // -11399.5: 0.4993 of 2^-16445
 };
 
-constexpr BinaryCase kSubnormalPowCases[] = {
+const BinaryCase kSubnormalPowCases[] = {
     {0x1.8p-1L, 0x1.356p+15L, 0xb.7p-16439L, false},  // 0.75^39600, 8 bits left
     {0x1p+1L, -0x1.00f4p+14L, 0x8p-16448L, false},  // 2^-16445, the smallest
     {0x1p+1L, -0x1.00f8p+14L, 0x0p+0L, false},  // 2^-16446, a tie, to the even 0
@@ -104,15 +106,15 @@ constexpr BinaryCase kSubnormalPowCases[] = {
 // clang-format on
 
 // An 80-bit value in hexadecimal, for the messages.
-std::string Bits(long double value) {
+std::string Bits(Real80 value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%La", value);
+    std::snprintf(text, sizeof text, "%La", static_cast<long double>(value));
     return text;
 }
 
 // The same 80-bit value, the sign of a zero included; any two NaNs are the same.
-bool SameValue(long double a, long double b) {
-    return std::memcmp(&a, &b, 10) == 0 || (std::isnan(a) && std::isnan(b));
+bool SameValue(Real80 a, Real80 b) {
+    return std::memcmp(&a, &b, 10) == 0 || (IsNan(a) && IsNan(b));
 }
 
 TEST(ExactElementary, HardCasesRoundToNearest) {
@@ -134,22 +136,28 @@ TEST(ExactElementary, HardCasesRoundToNearest) {
 // last-bit rounding error from the correct one. Should the library come to round them all
 // correctly, the search finds others.
 TEST(ExactElementary, HardCasesIncludeOnesTheCLibraryRoundsOtherwise) {
+    // Only the C library of a binary80 long double has binary80's last bits to round.
+    if (std::numeric_limits<long double>::digits != 64) GTEST_SKIP();
     SetUpArithmeticEnvironment();
     int marked = 0;
     for (const UnaryCase& c : kLogHardCases) {
         if (!c.library_rounds_otherwise) continue;
         ++marked;
-        EXPECT_FALSE(SameValue(logl(c.x), c.expected)) << "logl " << Bits(c.x);
+        EXPECT_FALSE(SameValue(logl(static_cast<long double>(c.x)), c.expected))
+            << "logl " << Bits(c.x);
     }
     for (const UnaryCase& c : kExpHardCases) {
         if (!c.library_rounds_otherwise) continue;
         ++marked;
-        EXPECT_FALSE(SameValue(expl(c.x), c.expected)) << "expl " << Bits(c.x);
+        EXPECT_FALSE(SameValue(expl(static_cast<long double>(c.x)), c.expected))
+            << "expl " << Bits(c.x);
     }
     for (const BinaryCase& c : kPowHardCases) {
         if (!c.library_rounds_otherwise) continue;
         ++marked;
-        EXPECT_FALSE(SameValue(powl(c.x, c.y), c.expected)) << "powl " << Bits(c.x);
+        EXPECT_FALSE(SameValue(powl(static_cast<long double>(c.x), static_cast<long double>(c.y)),
+                               c.expected))
+            << "powl " << Bits(c.x);
     }
     EXPECT_GE(marked, 3);
 }
@@ -175,12 +183,12 @@ TEST(ExactElementary, SubnormalResultsKeepTheirBitsAndTiesGoToEven) {
 TEST(ExactElementary, FastLogDecidesOnlyFarFromAMidpoint) {
     SetUpArithmeticEnvironment();
     struct Case {
-        long double hi;
-        long double lo;
+        Real80 hi;
+        Real80 lo;
         bool decided;
     };
-    constexpr long double kHalfUlp = 0x1p-64L;  // of a value in [1, 2)
-    constexpr long double kBound = 0x1p-78L;    // the bound for hi = ±1
+    const Real80 kHalfUlp = 0x1p-64L;  // of a value in [1, 2)
+    const Real80 kBound = 0x1p-78L;    // the bound for hi = ±1
     const Case cases[] = {
         {1.5L, 0.0L, true},
         {1.5L, kHalfUlp - 8.0L * kBound, true},
@@ -205,36 +213,36 @@ TEST(ExactElementary, FastLogAgreesWithMpfrEverywhere) {
     SetUpArithmeticEnvironment();
     std::mt19937_64 random(11);
     int disagreements = 0;
-    const auto check = [&](long double q) {
+    const auto check = [&](Real80 q) {
         if (!SameValue(ExactLog(q), ExactLogByMpfr(q)) && ++disagreements <= 5) {
             ADD_FAILURE() << "ln " << Bits(q) << ": " << Bits(ExactLog(q)) << " against "
                           << Bits(ExactLogByMpfr(q));
         }
     };
     for (int i = 0; i < 60000; ++i) {
-        const auto xmin = static_cast<long double>(1 + random() % 3000);
-        check((xmin + static_cast<long double>(1 + random() % 100000)) / xmin);
+        const auto xmin = static_cast<Real80>(1 + random() % 3000);
+        check((xmin + static_cast<Real80>(1 + random() % 100000)) / xmin);
     }
     for (int bits = 1; bits <= 63; ++bits) {
-        const long double step = std::ldexp(1.0L, -bits);
-        for (const long double q : {1.0L + step, 1.0L - step / 2.0L, 0.75L + step, 0.75L - step,
-                                    1.5L - step, 1.5L + step, 2.0L - step}) {
+        const Real80 step = std::ldexp(1.0L, -bits);
+        for (const Real80 q : {1.0L + step, 1.0L - step / 2.0L, 0.75L + step, 0.75L - step,
+                               1.5L - step, 1.5L + step, 2.0L - step}) {
             check(q);
         }
     }
     for (int i = 0; i < 60000; ++i) {
         const std::uint64_t significand = random() | (std::uint64_t{1} << 63U);
         const int exponent = static_cast<int>(random() % 32765) - 16382;
-        check(std::ldexp(static_cast<long double>(significand), exponent - 63));
+        check(Ldexp(static_cast<Real80>(significand), exponent - 63));
     }
     check(1.0L);
-    check(std::numeric_limits<long double>::max());
-    check(std::numeric_limits<long double>::min());
+    check(std::numeric_limits<Real80>::max());
+    check(std::numeric_limits<Real80>::min());
     EXPECT_EQ(disagreements, 0);
 }
 
 // The faults each case raises, of the three that end a run.
-int RaisedFaults(const std::function<long double()>& compute, long double& result) {
+int RaisedFaults(const std::function<Real80()>& compute, Real80& result) {
     std::feclearexcept(FE_ALL_EXCEPT);
     result = compute();
     return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
@@ -242,9 +250,9 @@ int RaisedFaults(const std::function<long double()>& compute, long double& resul
 
 struct FaultCase {
     const char* name;
-    std::function<long double()> exact;
-    std::function<long double()> library;
-    long double expected;  // a NaN: any NaN
+    std::function<Real80()> exact;
+    std::function<Real80()> library;
+    Real80 expected;  // a NaN: any NaN
     int faults;
 };
 
@@ -253,18 +261,18 @@ volatile long double g_opaque = 0.0L;
 
 // The argument through a volatile, so that the compiler cannot fold the C library's call and
 // its flags away.
-long double Opaque(long double value) {
-    g_opaque = value;
+long double Opaque(Real80 value) {
+    g_opaque = static_cast<long double>(value);
     return g_opaque;
 }
 
 TEST(ExactElementary, FaultsAreTheCLibrarys) {
     SetUpArithmeticEnvironment();
-    const long double nan = std::numeric_limits<long double>::quiet_NaN();
-    const long double signalling = std::numeric_limits<long double>::signaling_NaN();
-    const long double inf = std::numeric_limits<long double>::infinity();
-    const long double zero = g_zero;
-    const long double minus_zero = -zero;
+    const Real80 nan = std::numeric_limits<Real80>::quiet_NaN();
+    const Real80 signalling = std::numeric_limits<Real80>::signaling_NaN();
+    const Real80 inf = std::numeric_limits<Real80>::infinity();
+    const Real80 zero = static_cast<long double>(g_zero);
+    const Real80 minus_zero = -zero;
     const FaultCase cases[] = {
         {"exp 20000", [] { return ExactExp(20000.0L); }, [] { return expl(Opaque(20000.0L)); }, inf,
          FE_OVERFLOW},
@@ -319,11 +327,18 @@ TEST(ExactElementary, FaultsAreTheCLibrarys) {
         {"pow 1, NaN", [=] { return ExactPow(1.0L, nan); },
          [=] { return powl(Opaque(1.0L), Opaque(nan)); }, 1.0L, 0},
     };
+    // The C library's functions are binary80's only where long double is. Elsewhere (binary128
+    // on aarch64) they meet the same faults on these arguments, but a signalling NaN loses its
+    // signal on the way to long double, so those cases are the x87's library's alone.
+    const bool library_is_binary80 = std::numeric_limits<long double>::digits == 64;
     for (const FaultCase& c : cases) {
-        long double exact = 0.0L;
-        long double library = 0.0L;
+        Real80 exact = 0.0L;
+        Real80 library = 0.0L;
         EXPECT_EQ(RaisedFaults(c.exact, exact), c.faults) << c.name;
-        EXPECT_EQ(RaisedFaults(c.library, library), c.faults) << c.name << " (C library)";
+        if (library_is_binary80 ||
+            std::string_view(c.name).find("signalling") == std::string_view::npos) {
+            EXPECT_EQ(RaisedFaults(c.library, library), c.faults) << c.name << " (C library)";
+        }
         EXPECT_TRUE(SameValue(exact, c.expected)) << c.name << " gives " << Bits(exact);
     }
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -333,7 +348,7 @@ TEST(ExactElementary, FaultsAreTheCLibrarys) {
 // raise flags of their own, and the special values), and none is added by a clean call.
 TEST(ExactElementary, LeavesTheCallersFlagsAsTheyWere) {
     SetUpArithmeticEnvironment();
-    const std::function<long double()> clean_calls[] = {
+    const std::function<Real80()> clean_calls[] = {
         [] { return ExactLog(20.5L); },        [] { return ExactLog(0x8p-16448L); },
         [] { return ExactExp(-1.25L); },       [] { return ExactExp(-11399.5L); },
         [] { return ExactPow(0.25L, 1.75L); }, [] { return ExactPow(0.5L, 20000.0L); },
@@ -359,7 +374,7 @@ TEST(ExactElementary, KeepsTheThreadsMpfrExponentRange) {
     mpfr_set_emin(-100);
     mpfr_set_emax(100);
     EXPECT_TRUE(SameValue(ExactExp(-0x1.643p+13L), 0x8p-16447L));
-    EXPECT_TRUE(SameValue(ExactPow(2.0L, 16445.0L), std::numeric_limits<long double>::infinity()));
+    EXPECT_TRUE(SameValue(ExactPow(2.0L, 16445.0L), std::numeric_limits<Real80>::infinity()));
     EXPECT_TRUE(SameValue(ExactLog(0x9.1f09023be94bfdbp+15055L), 0xa.3162a66e450e877p+10L));
     EXPECT_EQ(mpfr_get_emin(), -100);
     EXPECT_EQ(mpfr_get_emax(), 100);

@@ -8,13 +8,14 @@
 #include <limits>
 #include <string>
 
+#include "ground/real80.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
 
 struct Case {
-    long double value;
+    Real80 value;
     const char* text;
 };
 
@@ -23,7 +24,7 @@ TEST(FormatReal, Basic) {
         {0.5L, "0.5"},
         {1.0L / 3.0L, "0.333333333333333"},
         {2.0L / 3.0L, "0.666666666666667"},
-        {std::sqrt(2.0L), "1.4142135623731"},
+        {Sqrt(2.0L), "1.4142135623731"},
         {100.0L, "100"},
         {12345.678L, "12345.678"},
         {-0.25L, "-0.25"},
@@ -46,9 +47,9 @@ TEST(FormatReal, FixedAndScientificBoundaries) {
         {999999999999999.9L, "1E15"},
         {1.5e20L, "1.5E20"},
         {-1.5e20L, "-1.5E20"},
-        {std::ldexp(1.0L, 64), "1.84467440737096E19"},
+        {Ldexp(1.0L, 64), "1.84467440737096E19"},
         {1e-300L, "1E-300"},
-        {std::numeric_limits<long double>::max(), "1.18973149535723E4932"},
+        {std::numeric_limits<Real80>::max(), "1.18973149535723E4932"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatReal(c.value, '.'), c.text) << c.text;
 }
@@ -69,13 +70,13 @@ TEST(FormatReal, SixteenthDigitDecidesAfterEighteenDigitRounding) {
 TEST(FormatReal, ZeroDenormalsAndSpecials) {
     EXPECT_EQ(FormatReal(0.0L, '.'), "0");
     EXPECT_EQ(FormatReal(-0.0L, '.'), "0");
-    EXPECT_EQ(FormatReal(std::numeric_limits<long double>::denorm_min(), '.'), "0");
-    EXPECT_EQ(FormatReal(-std::numeric_limits<long double>::min() / 2, '.'), "0");
-    EXPECT_EQ(FormatReal(std::numeric_limits<long double>::min(), '.'), "3.36210314311209E-4932");
-    EXPECT_EQ(FormatReal(std::numeric_limits<long double>::quiet_NaN(), '.'), "NAN");
-    EXPECT_EQ(FormatReal(-std::numeric_limits<long double>::quiet_NaN(), '.'), "NAN");
-    EXPECT_EQ(FormatReal(std::numeric_limits<long double>::infinity(), '.'), "INF");
-    EXPECT_EQ(FormatReal(-std::numeric_limits<long double>::infinity(), '.'), "-INF");
+    EXPECT_EQ(FormatReal(std::numeric_limits<Real80>::denorm_min(), '.'), "0");
+    EXPECT_EQ(FormatReal(-std::numeric_limits<Real80>::min() / 2, '.'), "0");
+    EXPECT_EQ(FormatReal(std::numeric_limits<Real80>::min(), '.'), "3.36210314311209E-4932");
+    EXPECT_EQ(FormatReal(std::numeric_limits<Real80>::quiet_NaN(), '.'), "NAN");
+    EXPECT_EQ(FormatReal(-std::numeric_limits<Real80>::quiet_NaN(), '.'), "NAN");
+    EXPECT_EQ(FormatReal(std::numeric_limits<Real80>::infinity(), '.'), "INF");
+    EXPECT_EQ(FormatReal(-std::numeric_limits<Real80>::infinity(), '.'), "-INF");
 }
 
 TEST(FormatReal, DecimalSeparator) {
@@ -112,8 +113,8 @@ class LocaleSeparator : public ::testing::Test {
         const std::string network = dir.Write("path.txt", "a,b,x\nb,c,x\n");
         const std::string out = (dir.path() / "out.txt").string();
         const std::string command = "env -i LOCPATH=" + dir.path().string() +
-                                    " LC_ALL=" + locale_name + " " + LUMOVA_REPORT_PROGRAM + " " +
-                                    network + " -o " + out;
+                                    " LC_ALL=" + locale_name + " " + LUMOVA_PROGRAM_LAUNCHER + " " +
+                                    LUMOVA_REPORT_PROGRAM + " " + network + " -o " + out;
         EXPECT_EQ(std::system(command.c_str()), 0);
         const std::string bytes = lumova::testing::ReadFileBytes(out);
         const std::size_t at = bytes.find("Connectance of network: ");

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/real80.hpp"
 #include "tests/outputs/json_test_support.hpp"
 #include "tests/outputs/outputs_test_support.hpp"
 
@@ -74,8 +75,8 @@ TEST(JsonSummary, VerdictsAreJudgedOnThe80BitValues) {
     // The report judges the 80-bit values: a statistic just above 20.09 does not fit although
     // its binary64 form is 20.09, and an index just above 1 is complex although it reads 1.
     AnalysisResults results = CompleteResults();
-    results.binomial->ChiSquare.value = std::nextafter(20.09L, 21.0L);
-    results.dispersion->AggregationIndex.value = std::nextafter(1.0L, 2.0L);
+    results.binomial->ChiSquare.value = NextAfter(20.09L, 21.0L);
+    results.dispersion->AggregationIndex.value = NextAfter(1.0L, 2.0L);
     results.poisson->ChiSquare.value = 1e400L;  // clean, but no binary64 holds it
     const std::string summary = Summary(results);
     const rapidjson::Document doc = ParseJson(summary);
@@ -283,7 +284,7 @@ TEST(JsonSummary, NodeNamesAsUtf8WithTheBytesBesideThoseThatAreNot) {
         order.push_back(static_cast<std::int32_t>(order.size()));
     }
     AnalysisResults results = ResultsWithNodes(names);
-    results.degree_centrality = HandRanking(std::vector<long double>(names.size() + 1, 1), order);
+    results.degree_centrality = HandRanking(std::vector<Real80>(names.size() + 1, 1), order);
     const std::string summary = Summary(results);
 
     // Control bytes reach the text only as escapes: pretty printing adds LF and blanks alone.
@@ -315,7 +316,7 @@ TEST(JsonSummary, TheFirstTenRanks) {
     for (const int node_count : {3, 10, 12}) {
         SCOPED_TRACE(node_count);
         std::vector<std::string> names;
-        std::vector<long double> values = {0};
+        std::vector<Real80> values = {0};
         std::vector<std::int32_t> order = {0};
         for (int v = 1; v <= node_count; ++v) {
             names.push_back("n" + std::to_string(v));

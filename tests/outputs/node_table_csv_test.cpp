@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ground/real80.hpp"
 #include "tests/outputs/outputs_test_support.hpp"
 
 namespace lumova {
@@ -88,7 +89,7 @@ TEST(NodeTableCsv, RankColumnsInvertTheRankOrder) {
         std::shuffle(order.begin() + 1, order.end(), random);
         orders.push_back(order);
     }
-    const std::vector<long double> values(61, 0.5L);
+    const std::vector<Real80> values(61, 0.5L);
     results.degree_centrality = HandRanking(values, orders[0]);
     results.closeness = HandRanking(values, orders[1]);
     results.betweenness = HandRanking(values, orders[2]);

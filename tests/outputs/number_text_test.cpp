@@ -17,6 +17,7 @@
 
 #include "ground/arithmetic_environment.hpp"
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -125,7 +126,7 @@ TEST(FiniteBinary64, RoundsToNearestAndRaisesNoFault) {
     SetUpArithmeticEnvironment();
     struct Case {
         const char* name;
-        long double value;
+        Real80 value;
         std::optional<double> rounded;
     };
     const Case cases[] = {
@@ -135,9 +136,9 @@ TEST(FiniteBinary64, RoundsToNearestAndRaisesNoFault) {
         {"below half an ulp past DBL_MAX", 0x1.fffffffffffff7fep1023L, DBL_MAX},
         {"half an ulp past DBL_MAX", 0x1.fffffffffffff8p1023L, std::nullopt},
         {"negative overflow", -0x1.fffffffffffff8p1023L, std::nullopt},
-        {"largest 80-bit", std::numeric_limits<long double>::max(), std::nullopt},
-        {"infinity", std::numeric_limits<long double>::infinity(), std::nullopt},
-        {"NaN", std::numeric_limits<long double>::quiet_NaN(), std::nullopt},
+        {"largest 80-bit", std::numeric_limits<Real80>::max(), std::nullopt},
+        {"infinity", std::numeric_limits<Real80>::infinity(), std::nullopt},
+        {"NaN", std::numeric_limits<Real80>::quiet_NaN(), std::nullopt},
         {"subnormal", 0x1p-1074L, 0x1p-1074},
     };
     for (const Case& c : cases) {
@@ -158,23 +159,22 @@ TEST(AppendValueText, ReadsBackAsTheBinary64AndCutsToTheReportsDigits) {
     int other_than_shortest = 0;
     for (int i = 0; i < 20000; ++i) {
         // A double with 11 more random bits below its last place: most are not binary64s.
-        const long double value =
-            std::ldexp(static_cast<long double>(std::pow(10.0, exponent(random))), 0) +
-            std::ldexp(static_cast<long double>(random() & 0x7FF), -64);
+        const Real80 value = Ldexp(static_cast<Real80>(std::pow(10.0, exponent(random))), 0) +
+                             Ldexp(static_cast<Real80>(random() & 0x7FF), -64);
         std::string text;
         ASSERT_TRUE(AppendValueText(value, text));
         double read = 0;
-        long double read_wide = 0;
+        Real80 read_wide = 0;
         std::from_chars(text.data(), text.data() + text.size(), read);
-        std::from_chars(text.data(), text.data() + text.size(), read_wide);
+        FromChars(text.data(), text.data() + text.size(), read_wide);
         ASSERT_EQ(read, static_cast<double>(value)) << text;
         ASSERT_EQ(FormatReal(read_wide, '.'), FormatReal(value, '.')) << text;
         const std::string shortest = ShortestRoundTrip(static_cast<double>(value));
         if (text != shortest) {
             ++other_than_shortest;
             EXPECT_GE(text.size(), shortest.size()) << text;
-            long double shortest_wide = 0;
-            std::from_chars(shortest.data(), shortest.data() + shortest.size(), shortest_wide);
+            Real80 shortest_wide = 0;
+            FromChars(shortest.data(), shortest.data() + shortest.size(), shortest_wide);
             EXPECT_NE(FormatReal(shortest_wide, '.'), FormatReal(value, '.')) << shortest;
         }
     }

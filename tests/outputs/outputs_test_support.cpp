@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "ground/real80.hpp"
+
 namespace lumova::testing {
 
 AnalysisResults ResultsWithNodes(const std::vector<std::string>& names) {
@@ -17,7 +19,7 @@ AnalysisResults ResultsWithNodes(const std::vector<std::string>& names) {
     return results;
 }
 
-CentralityRanking HandRanking(const std::vector<long double>& node_values,
+CentralityRanking HandRanking(const std::vector<Real80>& node_values,
                               const std::vector<std::int32_t>& rank_order) {
     CentralityRanking ranking;
     ranking.NodeValues = node_values;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ground/real80.hpp"
 #include "pipeline/analysis_results.hpp"
 
 namespace lumova::testing {
@@ -15,7 +16,7 @@ AnalysisResults ResultsWithNodes(const std::vector<std::string>& names);
 
 // A finished ranking: `node_values` in node order (1-based, entry 0 unused) and the node of
 // each rank (1-based); the rows show the node values in that order.
-CentralityRanking HandRanking(const std::vector<long double>& node_values,
+CentralityRanking HandRanking(const std::vector<Real80>& node_values,
                               const std::vector<std::int32_t>& rank_order);
 
 // Every stage reached, on the path a - b - c, with values chosen for their digits rather than

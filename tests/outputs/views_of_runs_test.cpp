@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 #include "ground/report.hpp"
 #include "outputs/json_summary.hpp"
 #include "outputs/node_table_csv.hpp"
@@ -74,14 +75,14 @@ bool HasLine(const Lines& lines, std::string_view start) {
 // so near a 15-digit rounding point that the binary64's shortest decimal would fall on the
 // other side (the report shows 0.000757575540099114 where the binary64's 18 digits end in
 // ...1134999).
-void ExpectSameNumber(std::string_view text, long double value, const std::string& shown) {
+void ExpectSameNumber(std::string_view text, Real80 value, const std::string& shown) {
     double read = 0;
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), read);
     ASSERT_EQ(parsed.ptr, text.data() + text.size()) << text;
     EXPECT_EQ(read, static_cast<double>(value)) << text;
     EXPECT_EQ(FormatReal(value, '.'), shown) << text;
-    long double read_wide = 0;
-    std::from_chars(text.data(), text.data() + text.size(), read_wide);
+    Real80 read_wide = 0;
+    FromChars(text.data(), text.data() + text.size(), read_wide);
     EXPECT_EQ(FormatReal(read_wide, '.'), shown) << text;
 }
 
@@ -98,7 +99,7 @@ std::string Hex(std::string_view bytes) {
 void CheckSectionsOneAndTwo(const RunViews& run, const rapidjson::Document& doc,
                             const rapidjson::Document& raw) {
     const std::string lambda(kLambda);
-    using Read = std::function<long double(const AnalysisResults&)>;
+    using Read = std::function<Real80(const AnalysisResults&)>;
     const struct {
         const char* path;
         std::string label;

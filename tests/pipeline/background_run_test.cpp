@@ -15,6 +15,7 @@
 namespace lumova {
 namespace {
 
+#if defined(__x86_64__) || defined(__i386__)
 unsigned short X87ControlWord() {
     unsigned short word = 0;
     __asm__ volatile("fnstcw %0" : "=m"(word));
@@ -22,6 +23,12 @@ unsigned short X87ControlWord() {
 }
 
 void SetX87ControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
+#else
+// Without an x87 only the rounding and the flags can be set wrong; the control word reads as
+// the report's.
+unsigned short X87ControlWord() { return 0x037F; }
+void SetX87ControlWord(unsigned short /*word*/) {}
+#endif
 
 // The calling thread's arithmetic environment set wrong for the report (precision control at 53
 // bits, rounding upward, the invalid flag raised) for the object's lifetime. A thread started

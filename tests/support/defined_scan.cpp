@@ -1,5 +1,7 @@
 #include "tests/support/defined_scan.hpp"
 
+#include "ground/real80.hpp"
+
 namespace lumova::testing {
 
 namespace {
@@ -87,16 +89,16 @@ DefinedScanResults DefinedScan(const AdjacencyMatrix& matrix) {
     // Step 4, restoring the matrix, has nothing to do on a copy. Step 5: the connected pairs,
     // all pairs less the unreached ones.
     const std::int32_t pairs = n * (n - 1);
-    results.ConnectedPairCount = static_cast<long double>(pairs) / 2.0L -
-                                 static_cast<long double>(results.UnreachablePairCount);
+    results.ConnectedPairCount =
+        static_cast<Real80>(pairs) / 2.0L - static_cast<Real80>(results.UnreachablePairCount);
     return results;
 }
 
-std::vector<long double> DefinedCloseness(const DefinedScanResults& results) {
+std::vector<Real80> DefinedCloseness(const DefinedScanResults& results) {
     const std::size_t size = results.PathCounts.size();
-    std::vector<long double> closeness(size, 0.0L);
+    std::vector<Real80> closeness(size, 0.0L);
     for (std::size_t j = 1; j < size; ++j) {
-        long double sum = 0.0L;
+        Real80 sum = 0.0L;
         for (std::size_t k = 1; k < size; ++k) sum += results.DistanceMatrix[j][k];
         closeness[j] = 1.0L / sum;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ground/real80.hpp"
 #include "network/adjacency_matrix.hpp"
 
 namespace lumova::testing {
@@ -15,13 +16,13 @@ struct DefinedScanResults {
     std::vector<std::vector<double>> DistanceMatrix;  // (N + 1) x (N + 1), 0.0 = none
     std::vector<std::int32_t> PathCounts;             // 1-based
     std::int32_t UnreachablePairCount = 0;
-    long double ConnectedPairCount = 0.0L;
+    Real80 ConnectedPairCount = 0.0L;
 };
 
 DefinedScanResults DefinedScan(const AdjacencyMatrix& matrix);
 
 // The closeness of every node from the distance matrix: row j summed as doubles into an
 // extended accumulator, in increasing order, then 1 / sum (1-based, entry 0 = 0).
-std::vector<long double> DefinedCloseness(const DefinedScanResults& results);
+std::vector<Real80> DefinedCloseness(const DefinedScanResults& results);
 
 }  // namespace lumova::testing

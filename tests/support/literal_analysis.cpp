@@ -9,6 +9,7 @@
 #include "ground/arithmetic_environment.hpp"
 #include "ground/exact_elementary.hpp"
 #include "ground/number_format.hpp"
+#include "ground/real80.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "tests/support/defined_scan.hpp"
 #include "tests/support/literal_power_law_fit.hpp"
@@ -73,7 +74,7 @@ bool Same(const std::string& x, const std::string& y) {
     return true;
 }
 
-void Block(Lines& out, const std::string& lead, std::vector<long double>& values,
+void Block(Lines& out, const std::string& lead, std::vector<Real80>& values,
            const std::vector<std::string>& names, int n) {
     std::vector<std::int32_t> order;
     LiteralSelectionSort(values, order);
@@ -126,8 +127,8 @@ void Analyse(const std::string& bytes, Lines& out) {
 
     // Section I.
     std::vector<int> degrees(n + 1, 0);
-    std::vector<long double> centrality(n + 1, 0.0L);
-    long double degree_sum = 0.0L;
+    std::vector<Real80> centrality(n + 1, 0.0L);
+    Real80 degree_sum = 0.0L;
     for (int j = 1; j <= n; ++j) {
         for (int k = 1; k <= n; ++k)
             if (std::abs(adjacency[j][k]) == 1) ++degrees[j];
@@ -135,11 +136,11 @@ void Analyse(const std::string& bytes, Lines& out) {
         centrality[j] = degrees[j];
     }
     out.Add("Clustering coefficient of network: " + FormatReal(degree_sum / n));
-    out.Add("Mean link density of network: " + FormatReal(static_cast<long double>(links) / n));
+    out.Add("Mean link density of network: " + FormatReal(static_cast<Real80>(links) / n));
     const int twice_links = 2 * links;
     const int ordered_pairs = n * n - n;
-    out.Add("Connectance of network: " + FormatReal(static_cast<long double>(twice_links) /
-                                                    static_cast<long double>(ordered_pairs)));
+    out.Add("Connectance of network: " +
+            FormatReal(static_cast<Real80>(twice_links) / static_cast<Real80>(ordered_pairs)));
     out.Add();
 
     // Degree classes: bubble passes, sums, bounds.
@@ -147,7 +148,7 @@ void Analyse(const std::string& bytes, Lines& out) {
     for (int pass = 0; pass < n; ++pass)
         for (int i = 1; i <= n - 1; ++i)
             if (sorted[i + 1] > sorted[i]) std::swap(sorted[i], sorted[i + 1]);
-    long double sum2 = 0.0L, pair_sum = 0.0L;
+    Real80 sum2 = 0.0L, pair_sum = 0.0L;
     for (int j = 1; j <= n; ++j) {
         sum2 += sorted[j];
         pair_sum += sorted[j] * (sorted[j] - 1);
@@ -155,13 +156,13 @@ void Analyse(const std::string& bytes, Lines& out) {
     const int class_count = 10;
     std::vector<int> frequencies(class_count + 1, 0);
     const int range = sorted[1] - sorted[n];
-    const long double width = static_cast<long double>(range) / class_count;
-    const long double s = sorted[n];
+    const Real80 width = static_cast<Real80>(range) / class_count;
+    const Real80 s = sorted[n];
     for (int i = 1; i <= class_count; ++i) {
-        const long double lower_product = (i - 1) * width;
-        const long double lower = lower_product + s;
-        const long double upper_product = i * width;
-        const long double upper = upper_product + s;
+        const Real80 lower_product = (i - 1) * width;
+        const Real80 lower = lower_product + s;
+        const Real80 upper_product = i * width;
+        const Real80 upper = upper_product + s;
         for (int j = 1; j <= n; ++j)
             if (lower <= sorted[j] && sorted[j] < upper) ++frequencies[i];
     }
@@ -177,63 +178,63 @@ void Analyse(const std::string& bytes, Lines& out) {
     // Dispersion indices.
     out.Add("II. Network properties and network type detection");
     out.Add();
-    long double acc = 0.0L;
+    Real80 acc = 0.0L;
     for (int i = 1; i <= n; ++i) acc += sorted[i];
-    const long double mu = acc / n;
-    long double squares = 0.0L;
+    const Real80 mu = acc / n;
+    Real80 squares = 0.0L;
     for (int i = 1; i <= n; ++i) {
-        const long double d = sorted[i] - mu;
+        const Real80 d = sorted[i] - mu;
         squares += d * d;
     }
-    const long double v = squares / (n - 1);
-    const long double root = std::sqrt(v);
-    const long double product = root * (n - 2);
+    const Real80 v = squares / (n - 1);
+    const Real80 root = Sqrt(v);
+    const Real80 product = root * (n - 2);
     out.Add("Skewness of degree distribution: " + FormatReal(n / product));
     out.Add();
-    const long double top = n * pair_sum;
-    const long double bottom = (sum2 - 1) * sum2;
-    const long double aggregation = top / bottom;
+    const Real80 top = n * pair_sum;
+    const Real80 bottom = (sum2 - 1) * sum2;
+    const Real80 aggregation = top / bottom;
     out.Add("Aggregation index of network: " + FormatReal(aggregation));
     out.Add(aggregation > 1 ? "It is likely a complex network." : "It is likely a random network.");
     out.Add();
-    const long double h = v / mu;
+    const Real80 h = v / mu;
     out.Add("Variation coefficient H of network: " + FormatReal(h));
     out.Add("Entropy E of network: " + FormatReal(v - mu));
     out.Add(h > 1 ? "It is likely a complex network." : "It is likely a random network.");
     out.Add();
 
-    const long double critical = 20.09L;
-    auto chi_square = [&](long double p0, const std::vector<float>& b) {
-        long double x = 0.0L;
+    const Real80 critical = 20.09L;
+    auto chi_square = [&](Real80 p0, const std::vector<float>& b) {
+        Real80 x = 0.0L;
         for (int j = 0; j <= m - 1; ++j) {
-            const long double p = j == 0 ? p0 : static_cast<long double>(b[j]);
-            const long double e = n * p;
-            const long double divisor = p == 0 ? static_cast<long double>(occupied[j + 1]) : e;
-            const long double d = e - static_cast<long double>(occupied[j + 1]);
+            const Real80 p = j == 0 ? p0 : static_cast<Real80>(b[j]);
+            const Real80 e = n * p;
+            const Real80 divisor = p == 0 ? static_cast<Real80>(occupied[j + 1]) : e;
+            const Real80 d = e - static_cast<Real80>(occupied[j + 1]);
             x += d * d / divisor;
         }
         return x;
     };
 
     // Binomial.
-    long double successes = 0.0L;
-    for (int j = 1; j <= m; ++j) successes += (j - 1) * static_cast<long double>(occupied[j]);
+    Real80 successes = 0.0L;
+    for (int j = 1; j <= m; ++j) successes += (j - 1) * static_cast<Real80>(occupied[j]);
     const int trials_nodes = (m - 1) * n;
-    const long double p = successes / static_cast<long double>(trials_nodes);
-    const long double q = 1 - p;
-    long double p0 = 1.0L, base = q;
+    const Real80 p = successes / static_cast<Real80>(trials_nodes);
+    const Real80 q = 1 - p;
+    Real80 p0 = 1.0L, base = q;
     for (int e = m - 1; e > 0; e >>= 1) {
         if (e & 1) p0 = p0 * base;
         base = base * base;
     }
     std::vector<float> b(m + 1, 0.0F);
     for (int j = 1; j <= m - 1; ++j) {
-        const long double prev = j == 1 ? p0 : static_cast<long double>(b[j - 1]);
-        const long double num = (m - j) * p * prev;
-        const long double den = j * q;
+        const Real80 prev = j == 1 ? p0 : static_cast<Real80>(b[j - 1]);
+        const Real80 num = (m - j) * p * prev;
+        const Real80 den = j * q;
         b[j] = static_cast<float>(num / den);
     }
-    long double x = chi_square(p0, b);
+    Real80 x = chi_square(p0, b);
     out.Add("Binomial distribution Chi-square:=" + FormatReal(x));
     out.Add("Binomial p:=" + FormatReal(p));
     if (x <= critical) {
@@ -247,8 +248,8 @@ void Analyse(const std::string& bytes, Lines& out) {
     // Poisson.
     p0 = ExactExp(-mu);
     for (int j = 1; j <= m - 1; ++j) {
-        const long double prev = j == 1 ? p0 : static_cast<long double>(b[j - 1]);
-        const long double rate = mu / j;
+        const Real80 prev = j == 1 ? p0 : static_cast<Real80>(b[j - 1]);
+        const Real80 rate = mu / j;
         b[j] = static_cast<float>(rate * prev);
     }
     x = chi_square(p0, b);
@@ -266,11 +267,11 @@ void Analyse(const std::string& bytes, Lines& out) {
     x = 0.0L;
     for (int j = 1; j <= class_count; ++j) {
         if (frequencies[j] == 0) continue;
-        const long double half = s + width / 2;
-        const long double aj = half + (j - 1) * width;
-        const long double bj = half + j * width;
-        const long double e = n * (ExactExp(-aj / mu) - ExactExp(-bj / mu));
-        const long double d = frequencies[j] - e;
+        const Real80 half = s + width / 2;
+        const Real80 aj = half + (j - 1) * width;
+        const Real80 bj = half + j * width;
+        const Real80 e = n * (ExactExp(-aj / mu) - ExactExp(-bj / mu));
+        const Real80 d = frequencies[j] - e;
         x += d * d / e;
     }
     out.Add("Exponential distribution Chi-square:=" + FormatReal(x));
@@ -287,7 +288,7 @@ void Analyse(const std::string& bytes, Lines& out) {
     const PowerLawFit fit = LiteralPowerLawFit(sorted);
     out.Add("Power law distribution Kolmogorov-Smirnov goodness-of-fit statistic D:=" +
             FormatReal(fit.PowerLawD));
-    if (fit.PowerLawD < 1.63L / std::sqrt(static_cast<long double>(fit.TailCount))) {
+    if (fit.PowerLawD < 1.63L / Sqrt(static_cast<Real80>(fit.TailCount))) {
         out.Add(
             "Node degrees are power-law distributed (Power law distri.: p(x)=x^(-\xA6\xC1), "
             "x\xA1\xDDxmin; x: node degree), thus it is a scale-free complex network.");

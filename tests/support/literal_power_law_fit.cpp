@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ground/exact_elementary.hpp"
+#include "ground/real80.hpp"
 
 namespace lumova::testing {
 
@@ -41,22 +42,21 @@ PowerLawFit LiteralPowerLawFit(const Degrees& sorted) {
             if (tail[k] >= xmin) tail[++kept] = tail[k];
         }
         n = kept;
-        long double s = 0.0L;
+        Real80 s = 0.0L;
         for (std::int32_t k = 1; k <= n; ++k) {
-            s += ExactLog(static_cast<long double>(tail[k]) / static_cast<long double>(xmin));
+            s += ExactLog(static_cast<Real80>(tail[k]) / static_cast<Real80>(xmin));
         }
-        const long double exponent = static_cast<long double>(n) / s;
+        const Real80 exponent = static_cast<Real80>(n) / s;
         for (std::int32_t k = 1; k <= n; ++k) {
-            empirical[k] =
-                static_cast<float>(static_cast<long double>(k - 1) / static_cast<long double>(n));
+            empirical[k] = static_cast<float>(static_cast<Real80>(k - 1) / static_cast<Real80>(n));
             model[k] = static_cast<float>(
-                1.0L - ExactPow(static_cast<long double>(xmin) / static_cast<long double>(tail[k]),
-                                exponent));
+                1.0L -
+                ExactPow(static_cast<Real80>(xmin) / static_cast<Real80>(tail[k]), exponent));
         }
         fit.CandidateD[c] = -1e20F;
         for (std::int32_t k = 1; k <= n; ++k) {
-            const long double difference =
-                fabsl(static_cast<long double>(model[k]) - static_cast<long double>(empirical[k]));
+            const Real80 difference =
+                Abs(static_cast<Real80>(model[k]) - static_cast<Real80>(empirical[k]));
             if (difference > fit.CandidateD[c]) fit.CandidateD[c] = static_cast<float>(difference);
         }
     }
@@ -77,11 +77,11 @@ PowerLawFit LiteralPowerLawFit(const Degrees& sorted) {
         if (sorted[i] >= fit.Xmin) recounted.push_back(sorted[i]);
     }
     fit.TailCount = static_cast<std::int32_t>(recounted.size()) - 1;
-    long double s = 0.0L;
+    Real80 s = 0.0L;
     for (std::int32_t k = 1; k <= fit.TailCount; ++k) {
-        s += ExactLog(static_cast<long double>(recounted[k]) / static_cast<long double>(fit.Xmin));
+        s += ExactLog(static_cast<Real80>(recounted[k]) / static_cast<Real80>(fit.Xmin));
     }
-    fit.PowerLawAlpha = static_cast<long double>(fit.TailCount) / s + 1.0L;
+    fit.PowerLawAlpha = static_cast<Real80>(fit.TailCount) / s + 1.0L;
     return fit;
 }
 

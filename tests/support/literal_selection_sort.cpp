@@ -1,8 +1,10 @@
 #include "tests/support/literal_selection_sort.hpp"
 
+#include "ground/real80.hpp"
+
 namespace lumova::testing {
 
-void LiteralSelectionSort(std::vector<long double>& values, std::vector<std::int32_t>& rank_order) {
+void LiteralSelectionSort(std::vector<Real80>& values, std::vector<std::int32_t>& rank_order) {
     const std::int32_t n = static_cast<std::int32_t>(values.size()) - 1;
     rank_order.assign(values.size(), 0);
     for (std::int32_t r = 1; r <= n; ++r) rank_order[r] = r;

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "ground/real80.hpp"
+
 namespace lumova::testing {
 
 // `values` is 1-based (entry 0 unused); ranks them in place and fills `rank_order` with the
 // node at each rank.
-void LiteralSelectionSort(std::vector<long double>& values, std::vector<std::int32_t>& rank_order);
+void LiteralSelectionSort(std::vector<Real80>& values, std::vector<std::int32_t>& rank_order);
 
 }  // namespace lumova::testing
