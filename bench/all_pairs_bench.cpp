@@ -18,6 +18,8 @@
 
 namespace {
 
+using lumova::Real80;
+
 using lumova::AdjacencyMatrix;
 
 using lumova::bench::CachedNetwork;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using lumova::Real80;
+
 std::vector<Real80> DegreeLikeValues(std::int32_t n) {
     std::mt19937_64 rng(17);
     std::geometric_distribution<int> degree(0.1);

@@ -18,6 +18,8 @@
 
 namespace {
 
+using lumova::Real80;
+
 lumova::AnalysisResults ResultsOfSize(std::int32_t n) {
     lumova::SetUpArithmeticEnvironment();
     std::mt19937_64 rng(41);
