@@ -39,7 +39,8 @@ test-tsan: deps
 	@TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/lumova_centrality_tests
 	@TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/lumova_pipeline_tests
 
-# The fuzz target for a minute (scripts/fuzz SECONDS for longer), in the sanitized build.
+# The fuzz targets for a minute between them (scripts/fuzz SECONDS for longer), in the
+# sanitized build.
 fuzz: deps
 	@scripts/fuzz 60
 
