@@ -51,15 +51,7 @@ std::string SearchHeavyNetwork(std::int64_t nodes) {
     return bytes;
 }
 
-// The names in a folder, sorted: a temporary file left behind shows here.
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testing::Entries;
 
 // The child is set up as a shell would start a command at the terminal, whatever the test
 // program was started with: SIGINT and SIGTERM end it unless it says otherwise.

@@ -28,6 +28,9 @@ class TempDir {
 
 std::string ReadFileBytes(const std::string& path);
 
+// The names in a folder, sorted: a temporary file left behind shows here.
+std::vector<std::string> Entries(const std::filesystem::path& folder);
+
 // Runs the analysis on the given file bytes; returns the lines after the reference block.
 std::vector<std::string> AnalysisLines(const std::string& file_bytes,
                                        const AnalysisOptions& options = {},
