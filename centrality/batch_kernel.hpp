@@ -267,6 +267,10 @@ class Kernel {
     // How many nodes of a level are searched between two looks at the control: a level of a
     // large network takes a second, these nodes well under a millisecond.
     static constexpr std::int32_t kNodesBetweenChecks = 4096;
+    // The neighbours whose words the counting pass asks for ahead (FetchAhead), and the slices
+    // of a count in one cache line.
+    static constexpr std::size_t kNeighboursAhead = 8;
+    static constexpr std::size_t kSlicesALine = 64 / sizeof(Word);
 
     // Level by level. A node enters a level at most once, with all the sources that reach it at
     // that distance. Each level is built whichever way costs less: top down, every node of the
@@ -518,6 +522,7 @@ class Kernel {
 
         for (std::size_t e = begin; e < end; ++e) {
             if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
+            if (e + 1 < end) FetchAhead(level_nodes[e + 1]);
             const std::int32_t v = level_nodes[e];
             const Word sources = level_masks[e];
             reached.Add(sources);
@@ -570,6 +575,16 @@ class Kernel {
                 parents_[parent_count] = {*w, parent_of};
                 parent_count += Ops::Any(parent_of) ? 1 : 0;
             }
+            // The parents' slices are far apart in a large network: asking for all of them
+            // before the first addition lets their fetches overlap. Most additions end within
+            // the first two cache lines.
+            for (std::size_t p = 0; p < parent_count; ++p) {
+                const Word* const above =
+                    pending_low_.data() + static_cast<std::size_t>(parents_[p].first) * low;
+                __builtin_prefetch(above, 1);
+                if constexpr (kSlicesALine < kLowSlices)
+                    __builtin_prefetch(above + kSlicesALine, 1);
+            }
             for (std::size_t p = 0; p < parent_count; ++p) {
                 const auto& [w, parent_of] = parents_[p];
                 Word* const above = pending_low_.data() + static_cast<std::size_t>(w) * low;
@@ -612,6 +627,18 @@ class Kernel {
             }
         }
         for (std::size_t e = begin; e < end; ++e) nodes_[level_nodes[e]].seen = Word{};
+    }
+
+    // Asks for what counting the next entry, of node v, reads first: its own slices and the
+    // words of its first neighbours on the level above (the parent scan mostly ends among
+    // them), so that they come while this entry is counted.
+    void FetchAhead(std::int32_t v) {
+        __builtin_prefetch(pending_low_.data() +
+                               static_cast<std::size_t>(v) * static_cast<std::size_t>(low_slices_),
+                           1);
+        const auto neighbours = graph_.Neighbours(v);
+        const std::size_t ahead = std::min<std::size_t>(neighbours.size(), kNeighboursAhead);
+        for (std::size_t i = 0; i < ahead; ++i) __builtin_prefetch(&level_above_[neighbours[i]]);
     }
 
     // The high slices of a position that has them.
