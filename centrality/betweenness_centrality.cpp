@@ -21,9 +21,10 @@ CentralityRanking ComputeBetweennessCentrality(const ShortestPathResults& result
 }
 
 void AppendBetweennessCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
-                                 Report& report) {
+                                 Report& report, unsigned thread_count) {
     // The sentence keeps the report's established spelling "betweeness".
-    AppendCentralityBlock("In terms of betweeness centrality, ", ranking, nodes, report);
+    AppendCentralityBlock("In terms of betweeness centrality, ", ranking, nodes, report,
+                          thread_count);
 }
 
 }  // namespace lumova

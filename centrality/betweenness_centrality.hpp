@@ -19,6 +19,6 @@ CentralityRanking ComputeBetweennessCentrality(const ShortestPathResults& result
                                                const RunControl* control = nullptr);
 
 void AppendBetweennessCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
-                                 Report& report);
+                                 Report& report, unsigned thread_count = 1);
 
 }  // namespace lumova

@@ -1,10 +1,13 @@
 #include "centrality/centrality_block.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "centrality/rankings.hpp"
+#include "centrality/worker_threads.hpp"
 #include "ground/number_format.hpp"
 #include "ground/real80.hpp"
 
@@ -12,6 +15,30 @@ namespace lumova {
 namespace {
 
 constexpr std::string_view kColumnGap = "     ";
+
+// The ranks one worker formats at a time: enough that handing them out costs nothing beside
+// formatting them (about a microsecond a value, its conversion to decimal digits).
+constexpr std::int32_t kRanksAPiece = 2048;
+
+// The values of ranks 1 .. n as the rows show them, text[r] for rank r. Each text depends on
+// its value alone, so that any number of workers gives the same texts.
+std::vector<std::string> FormatRankedValues(const CentralityRanking& ranking, std::int32_t n,
+                                            unsigned thread_count) {
+    std::vector<std::string> text(static_cast<std::size_t>(n) + 1);
+    const std::int32_t pieces = (n + kRanksAPiece - 1) / kRanksAPiece;
+    std::atomic<std::int32_t> next{0};
+    RunWorkers(std::clamp<unsigned>(thread_count, 1, static_cast<unsigned>(pieces)), [&](unsigned) {
+        for (std::int32_t piece = next++; piece < pieces; piece = next++) {
+            const std::int32_t first = 1 + piece * kRanksAPiece;
+            const std::int32_t last = std::min(n, first + kRanksAPiece - 1);
+            for (std::int32_t r = first; r <= last; ++r) {
+                text[static_cast<std::size_t>(r)] =
+                    FormatReal(ranking.RankedValues[static_cast<std::size_t>(r)]);
+            }
+        }
+    });
+    return text;
+}
 
 }  // namespace
 
@@ -27,7 +54,7 @@ CentralityRanking RankCentrality(std::vector<Real80> node_values, const RunContr
 }
 
 void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanking& ranking,
-                           const NodeTable& nodes, Report& report) {
+                           const NodeTable& nodes, Report& report, unsigned thread_count) {
     const PendingFaultsSetAside set_aside;
     // A fault met by the values themselves ends the run between the heading and the rows.
     if (ranking.ValuesFault != ArithmeticFault::kNone)
@@ -43,6 +70,10 @@ void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanki
         return nodes.Name(ranking.RankOrder[rank]);
     };
 
+    // A fault of the ranking ends the run at the first row: the other values go unformatted.
+    const bool faulted = fault != ArithmeticFault::kNone;
+    const std::vector<std::string> values =
+        faulted ? std::vector<std::string>{} : FormatRankedValues(ranking, n, thread_count);
     std::string line;
     for (std::int32_t r = 1; r <= n; ++r) {
         line.clear();
@@ -50,7 +81,7 @@ void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanki
         line += kColumnGap;
         line += name(r);
         line += kColumnGap;
-        line += FormatReal(ranking.RankedValues[r]);
+        line += faulted ? FormatReal(ranking.RankedValues[r]) : values[static_cast<std::size_t>(r)];
         report.Append(line, fault);
     }
     report.Append({}, fault);

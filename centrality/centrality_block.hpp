@@ -35,8 +35,10 @@ struct CentralityRanking {
 CentralityRanking RankCentrality(std::vector<Real80> node_values,
                                  const RunControl* control = nullptr);
 
-// The rows, the two sentences and the empty lines, after the stage's heading lines.
+// The rows, the two sentences and the empty lines, after the stage's heading lines. The values
+// of a large block are formatted on up to `thread_count` threads; the lines are the same for
+// any number.
 void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanking& ranking,
-                           const NodeTable& nodes, Report& report);
+                           const NodeTable& nodes, Report& report, unsigned thread_count = 1);
 
 }  // namespace lumova

@@ -25,8 +25,9 @@ CentralityRanking ComputeClosenessCentrality(const ShortestPathResults& results,
 }
 
 void AppendClosenessCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
-                               Report& report) {
-    AppendCentralityBlock("In terms of closeness centrality, ", ranking, nodes, report);
+                               Report& report, unsigned thread_count) {
+    AppendCentralityBlock("In terms of closeness centrality, ", ranking, nodes, report,
+                          thread_count);
 }
 
 }  // namespace lumova

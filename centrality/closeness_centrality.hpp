@@ -20,6 +20,6 @@ CentralityRanking ComputeClosenessCentrality(const ShortestPathResults& results,
                                              const RunControl* control = nullptr);
 
 void AppendClosenessCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
-                               Report& report);
+                               Report& report, unsigned thread_count = 1);
 
 }  // namespace lumova

@@ -19,8 +19,8 @@ CentralityRanking ComputeDegreeCentrality(const std::vector<std::int32_t>& degre
 }
 
 void AppendDegreeCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
-                            Report& report) {
-    AppendCentralityBlock("In terms of degree centrality, ", ranking, nodes, report);
+                            Report& report, unsigned thread_count) {
+    AppendCentralityBlock("In terms of degree centrality, ", ranking, nodes, report, thread_count);
 }
 
 }  // namespace lumova

@@ -21,6 +21,6 @@ CentralityRanking ComputeDegreeCentrality(const std::vector<std::int32_t>& degre
                                           const RunControl* control = nullptr);
 
 void AppendDegreeCentrality(const CentralityRanking& ranking, const NodeTable& nodes,
-                            Report& report);
+                            Report& report, unsigned thread_count = 1);
 
 }  // namespace lumova

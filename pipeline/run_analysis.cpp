@@ -191,7 +191,7 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         AppendDegreeCentralityHeading(report);
         const CentralityRanking& degree_centrality = results.degree_centrality.emplace(
             ComputeDegreeCentrality(global.Degrees, options.control));
-        AppendDegreeCentrality(degree_centrality, nodes, report);
+        AppendDegreeCentrality(degree_centrality, nodes, report, results.thread_count);
 
         tracker.Enter("the closeness centrality");
         AppendClosenessHeading(report);
@@ -201,13 +201,13 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
                 : Dijkstra(matrix, results.thread_count, options.control));
         const CentralityRanking& closeness =
             results.closeness.emplace(ComputeClosenessCentrality(shortest_paths, options.control));
-        AppendClosenessCentrality(closeness, nodes, report);
+        AppendClosenessCentrality(closeness, nodes, report, results.thread_count);
 
         tracker.Enter("the betweenness centrality");
         AppendBetweennessHeading(report);
         const CentralityRanking& betweenness = results.betweenness.emplace(
             ComputeBetweennessCentrality(shortest_paths, options.control));
-        AppendBetweennessCentrality(betweenness, nodes, report);
+        AppendBetweennessCentrality(betweenness, nodes, report, results.thread_count);
 
         tracker.Enter("the end of the run");
     } catch (const RunStopped&) {

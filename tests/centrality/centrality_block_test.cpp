@@ -8,6 +8,7 @@
 
 #include "centrality/degree_centrality.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/number_format.hpp"
 #include "ground/real80.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -125,6 +126,35 @@ TEST(CentralityBlock, OverflowInTheExchangeEndsTheRunAtTheFirstRow) {
     }
     EXPECT_EQ(report.Lines().size(), ReferenceBlock().size());
     SetUpArithmeticEnvironment();
+}
+
+TEST(CentralityBlock, ValuesFormattedOnSeveralThreadsGiveTheSameLines) {
+    // More ranks than one worker formats at a time, the last piece cut short, and values of
+    // every format: whole, fixed, small, scientific, rounded up to the next power of ten.
+    SetUpArithmeticEnvironment();
+    constexpr int kNodes = 5000;
+    std::vector<std::pair<std::string, std::string>> links;
+    for (int i = 1; i < kNodes; ++i)
+        links.emplace_back("n" + std::to_string(i), "n" + std::to_string(i + 1));
+    const NodeTable nodes = NodesOfLinks(links);
+    std::vector<Real80> values(kNodes + 1, 0.0L);
+    for (int i = 1; i <= kNodes; ++i) {
+        const Real80 scale = i % 4 == 0 ? 1e-9L : i % 4 == 1 ? 1e18L : i % 4 == 2 ? 1.0L : 1e-3L;
+        values[i] =
+            i % 5 == 0 ? Real80(i) : (i % 7 == 0 ? 0.9999999999999999L : scale / (i + 0.5L));
+    }
+    const CentralityRanking ranking = RankCentrality(values);
+    Report one;
+    AppendCentralityBlock("Lead ", ranking, nodes, one, 1);
+    ASSERT_EQ(one.Lines().size(), ReferenceBlock().size() + kNodes + 4);
+    EXPECT_EQ(one.Lines()[ReferenceBlock().size() + kNodes - 1],
+              std::to_string(kNodes) + "     " + nodes.Name(ranking.RankOrder[kNodes]) + "     " +
+                  FormatReal(ranking.RankedValues[kNodes]));
+    for (const unsigned threads : {2u, 3u, 16u}) {
+        Report several;
+        AppendCentralityBlock("Lead ", ranking, nodes, several, threads);
+        EXPECT_EQ(several.Lines(), one.Lines()) << threads << " threads";
+    }
 }
 
 TEST(CentralityBlock, FewerThanTwoNodesIsRefused) {
