@@ -231,12 +231,11 @@ class Kernel {
           control_(control),
           slices_(static_cast<int>(std::bit_width(static_cast<std::uint32_t>(graph.node_count))) +
                   1),
-          nodes_(static_cast<std::size_t>(graph.node_count) + 1),
           level_above_(static_cast<std::size_t>(graph.node_count) + 1),
           low_slices_(std::min(slices_, kLowSlices)),
           high_slices_(slices_ - low_slices_),
           pending_top_(static_cast<std::size_t>(graph.node_count) + 1, 0),
-          pending_low_(static_cast<std::size_t>(low_slices_) *
+          pending_low_(static_cast<std::size_t>(std::max(low_slices_, 2)) *
                        (static_cast<std::size_t>(graph.node_count) + 1)),
           high_block_(static_cast<std::size_t>(graph.node_count) + 1, -1) {
         // Room for the levels kept at once and one level more, so that they never move.
@@ -256,9 +255,11 @@ class Kernel {
     }
 
   private:
+    // Two words of a node, side by side in one of the arrays that hold them (SearchBits,
+    // RebuildBits).
     struct NodeBits {
-        Word seen;        // sources whose search has reached the node
-        Word discovered;  // sources that reach it at the level being built
+        Word& seen;        // sources whose search has reached the node
+        Word& discovered;  // sources that reach it at the level being built
     };
 
     // How much more a link costs top down than bottom up. Tried 1 to 8 and always-bottom-up on
@@ -294,7 +295,7 @@ class Kernel {
         levels_.EndLevel();  // level -1 has no nodes
         for (std::int32_t b = 0; b < source_count; ++b) {
             const std::int32_t source = graph_.position_of[first_number + b];
-            nodes_[source].seen = Word::Bit(b);
+            SearchBits(source).seen = Word::Bit(b);
             levels_.nodes.push_back(source);
             levels_.masks.push_back(Word::Bit(b));
             level_links += static_cast<std::int64_t>(graph_.Neighbours(source).size());
@@ -317,7 +318,7 @@ class Kernel {
                 level_links = 0;
                 for (std::int32_t w = 1; w <= n; ++w) {
                     if (w % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
-                    NodeBits& node = nodes_[w];
+                    const NodeBits node = SearchBits(w);
                     if (!Ops::Any(node.seen ^ all_sources)) continue;
                     Word gathered;
                     const auto neighbours = graph_.Neighbours(w);
@@ -338,7 +339,7 @@ class Kernel {
                     if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
                     const Word sources = level_masks[e];
                     for (const std::int32_t w : graph_.Neighbours(level_nodes[e])) {
-                        NodeBits& node = nodes_[w];
+                        const NodeBits node = SearchBits(w);
                         const Word fresh = sources & ~node.seen;
                         if (!Ops::Any(fresh)) continue;
                         if (!Ops::Any(node.discovered)) level_nodes.push_back(w);
@@ -349,7 +350,7 @@ class Kernel {
                 level_links = 0;
                 for (std::size_t e = end; e < level_nodes.size(); ++e) {
                     const std::int32_t w = level_nodes[e];
-                    NodeBits& node = nodes_[w];
+                    const NodeBits node = SearchBits(w);
                     level_masks.push_back(node.discovered);
                     node.discovered = Word{};
                     const auto degree = static_cast<std::int64_t>(graph_.Neighbours(w).size());
@@ -368,10 +369,13 @@ class Kernel {
             }
         }
 
-        // The rebuilt levels gather their nodes in `seen`; the dropped levels can no longer
-        // say which nodes to clear.
+        // The search's words lie where the counts will be, which must start at 0. `discovered`
+        // is clean after every level; `seen` is set exactly for the nodes on the levels, unless
+        // levels were dropped, which can no longer say which.
         if (checkpoint_levels_.size() > 1) {
-            for (NodeBits& node : nodes_) node.seen = Word{};
+            std::fill_n(pending_low_.begin(), 2 * (static_cast<std::size_t>(n) + 1), Word{});
+        } else {
+            for (const std::int32_t v : levels_.nodes) SearchBits(v).seen = Word{};
         }
     }
 
@@ -389,6 +393,7 @@ class Kernel {
     // those of the level being built top down; it leaves all three clean.
     void RebuildLevels(std::size_t checkpoint, std::int32_t last) {
         const std::int32_t n = graph_.node_count;
+        if (rebuild_bits_.empty()) rebuild_bits_.resize(2 * (static_cast<std::size_t>(n) + 1));
         const std::int64_t all_links = graph_.NeighbourEntryCount();
         const std::int32_t first = checkpoint_levels_[checkpoint];
         const auto at = static_cast<std::int32_t>(2 * checkpoint);
@@ -398,7 +403,7 @@ class Kernel {
         LargeArray<std::int32_t>& level_nodes = levels_.nodes;
         LargeArray<Word>& level_masks = levels_.masks;
         for (std::size_t e = levels_.Begin(first - 1); e < levels_.End(first - 1); ++e) {
-            nodes_[level_nodes[e]].discovered = level_masks[e];
+            RebuildBits(level_nodes[e]).discovered = level_masks[e];
         }
         std::int64_t level_links = 0;
         for (std::size_t e = levels_.Begin(first); e < levels_.End(first); ++e) {
@@ -417,7 +422,7 @@ class Kernel {
                     Word gathered;
                     const auto neighbours = graph_.Neighbours(w);
                     for (const std::int32_t u : neighbours) gathered |= level_above_[u];
-                    const Word fresh = gathered & ~(level_above_[w] | nodes_[w].discovered);
+                    const Word fresh = gathered & ~(level_above_[w] | RebuildBits(w).discovered);
                     if (!Ops::Any(fresh)) continue;
                     level_nodes.push_back(w);
                     level_masks.push_back(fresh);
@@ -428,7 +433,7 @@ class Kernel {
                     if (e % kNodesBetweenChecks == 0) ThrowIfStopped(control_);
                     const Word sources = level_masks[e];
                     for (const std::int32_t w : graph_.Neighbours(level_nodes[e])) {
-                        NodeBits& node = nodes_[w];
+                        const NodeBits node = RebuildBits(w);
                         const Word fresh = sources & ~(level_above_[w] | node.discovered);
                         if (!Ops::Any(fresh)) continue;
                         if (!Ops::Any(node.seen)) level_nodes.push_back(w);
@@ -438,18 +443,19 @@ class Kernel {
                 level_links = 0;
                 for (std::size_t e = end; e < level_nodes.size(); ++e) {
                     const std::int32_t w = level_nodes[e];
-                    level_masks.push_back(nodes_[w].seen);
-                    nodes_[w].seen = Word{};
+                    const NodeBits node = RebuildBits(w);
+                    level_masks.push_back(node.seen);
+                    node.seen = Word{};
                     level_links += static_cast<std::int64_t>(graph_.Neighbours(w).size());
                 }
             }
             levels_.EndLevel();
 
             for (std::size_t e = levels_.Begin(level - 1); e < begin; ++e) {
-                nodes_[level_nodes[e]].discovered = Word{};
+                RebuildBits(level_nodes[e]).discovered = Word{};
             }
             for (std::size_t e = begin; e < end; ++e) {
-                nodes_[level_nodes[e]].discovered = level_masks[e];
+                RebuildBits(level_nodes[e]).discovered = level_masks[e];
                 level_above_[level_nodes[e]] = Word{};
             }
             for (std::size_t e = end; e < level_nodes.size(); ++e) {
@@ -457,7 +463,7 @@ class Kernel {
             }
         }
         for (std::size_t e = levels_.Begin(last - 1); e < levels_.End(last - 1); ++e) {
-            nodes_[level_nodes[e]].discovered = Word{};
+            RebuildBits(level_nodes[e]).discovered = Word{};
         }
         for (std::size_t e = levels_.Begin(last); e < levels_.End(last); ++e) {
             level_above_[level_nodes[e]] = Word{};
@@ -626,7 +632,6 @@ class Kernel {
                 level_above_[level_nodes[e]] = Word{};
             }
         }
-        for (std::size_t e = begin; e < end; ++e) nodes_[level_nodes[e]].seen = Word{};
     }
 
     // Asks for what counting the next entry, of node v, reads first: its own slices and the
@@ -639,6 +644,19 @@ class Kernel {
         const auto neighbours = graph_.Neighbours(v);
         const std::size_t ahead = std::min<std::size_t>(neighbours.size(), kNeighboursAhead);
         for (std::size_t i = 0; i < ahead; ++i) __builtin_prefetch(&level_above_[neighbours[i]]);
+    }
+
+    // The words of position v while searching forward: in the counts' low slices, which stay 0
+    // until the counting pass, so that a worker holds the two words of every node for nothing.
+    NodeBits SearchBits(std::int32_t v) {
+        Word* const bits = pending_low_.data() + 2 * static_cast<std::size_t>(v);
+        return {bits[0], bits[1]};
+    }
+    // The words of position v while rebuilding levels, during the counting pass: apart, and
+    // there only for networks deep enough to have dropped levels.
+    NodeBits RebuildBits(std::int32_t v) {
+        Word* const bits = rebuild_bits_.data() + 2 * static_cast<std::size_t>(v);
+        return {bits[0], bits[1]};
     }
 
     // The high slices of a position that has them.
@@ -665,8 +683,9 @@ class Kernel {
 
     const SearchGraph& graph_;
     const RunControl* control_;
-    int slices_;                  // of a count: the bits of the largest node count, and one more
-    LargeArray<NodeBits> nodes_;  // by position
+    int slices_;  // of a count: the bits of the largest node count, and one more
+    // RebuildBits, by position; empty until a batch first drops levels.
+    LargeArray<Word> rebuild_bits_;
     // By position: the sources that reach each node of one level, none off it - the last level
     // while the next is built bottom up, the level nearer the sources while counting.
     LargeArray<Word> level_above_;
@@ -677,7 +696,8 @@ class Kernel {
     // low_slices_. Most counts are small (a node's subtree for a source is mostly a few nodes),
     // and a node's counts wait only from its children's level to its own, so that the blocks in
     // use at once are few beside the nodes: a worker of the wide kernel keeps per source about
-    // what one of the 64-bit kernel does, not four times it.
+    // what one of the 64-bit kernel does, not four times it. The forward search keeps its words
+    // in the first slices (SearchBits), and leaves them 0.
     int low_slices_;
     int high_slices_;
     LargeArray<std::uint8_t> pending_top_;

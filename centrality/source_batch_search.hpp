@@ -53,11 +53,12 @@ inline std::size_t LevelEntryBudget(std::int32_t node_count) {
 }
 
 // The bytes of a worker's working memory for a network of `node_count` nodes, as the kernel
-// sizes it: the words per node (seen, discovered, the level above, the low slices of the
-// counts), the high slices of the counts for half the nodes (at most 28% of them held some at
-// once on the benchmark networks, and the pool may have grown to twice what it holds), and the
-// levels it keeps (LevelEntryBudget and one level more, and a quarter of that again for the
-// checkpoints). The neighbour lists, shared by all workers, are not in it.
+// sizes it: the words per node (the level above, the low slices of the counts, and the two
+// words of the rebuilt levels of a deep network), the high slices of the counts for half the
+// nodes (at most 28% of them held some at once on the benchmark networks, and the pool may have
+// grown to twice what it holds), and the levels it keeps (LevelEntryBudget and one level more,
+// and a quarter of that again for the checkpoints). The neighbour lists, shared by all workers,
+// are not in it.
 std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count);
 
 // The working memory of one worker, sized once for the network and left clean by every batch,
