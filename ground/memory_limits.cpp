@@ -105,6 +105,19 @@ std::optional<std::uint64_t> AvailableMemory(const std::string& root) {
     return std::nullopt;
 }
 
+std::uint64_t StatusField(const char* field) {
+    const std::optional<std::string> status = ReadSmallFile("/proc/self/status");
+    if (!status) return 0;
+    const std::size_t at = status->find(field);
+    if (at == std::string::npos) return 0;
+    std::istringstream fields(status->substr(at + std::string_view(field).size()));
+    std::uint64_t kilobytes = 0;
+    fields >> kilobytes;
+    return kilobytes * 1024;
+}
+
+}  // namespace
+
 std::optional<std::uint64_t> AddressSpaceHeadroom() {
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
@@ -119,19 +132,6 @@ std::optional<std::uint64_t> AddressSpaceHeadroom() {
     const std::uint64_t cap = limit.rlim_cur;
     return used < cap ? cap - used : 0;
 }
-
-std::uint64_t StatusField(const char* field) {
-    const std::optional<std::string> status = ReadSmallFile("/proc/self/status");
-    if (!status) return 0;
-    const std::size_t at = status->find(field);
-    if (at == std::string::npos) return 0;
-    std::istringstream fields(status->substr(at + std::string_view(field).size()));
-    std::uint64_t kilobytes = 0;
-    fields >> kilobytes;
-    return kilobytes * 1024;
-}
-
-}  // namespace
 
 std::optional<std::uint64_t> MemoryHeadroom::Smallest() const {
     return Smaller(Smaller(address_space, control_group), available);

@@ -22,6 +22,9 @@ struct MemoryHeadroom {
     std::optional<std::uint64_t> Smallest() const;
 };
 
+// The room left under the process's address-space limit now; none when it has no limit.
+std::optional<std::uint64_t> AddressSpaceHeadroom();
+
 // The room under each limit now. `root` stands for "/" so that tests can give a made-up /proc
 // and /sys/fs/cgroup; the address-space limit is always the process's own.
 MemoryHeadroom ReadMemoryHeadroom(const std::string& root = "/");

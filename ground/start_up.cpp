@@ -1,20 +1,12 @@
 #include "ground/start_up.hpp"
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include "ground/arithmetic_environment.hpp"
+#include "ground/memory_limits.hpp"
 #include "ground/number_format.hpp"
 
 namespace lumova {
-namespace {
-
-bool AddressSpaceUnlimited() {
-    rlimit limit{};
-    return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
-}
-
-}  // namespace
 
 void StartUp() {
     SetUpArithmeticEnvironment();
@@ -27,7 +19,7 @@ void StartUp() {
     // address-space limit, which counts that reserve: there the allocator, refused its step,
     // fails the allocation rather than take a smaller one, and a run near its limit would end
     // where it need not.
-    if (AddressSpaceUnlimited()) static_cast<void>(mallopt(M_TOP_PAD, 64 << 20));
+    if (!AddressSpaceHeadroom()) static_cast<void>(mallopt(M_TOP_PAD, 64 << 20));
     // Blocks of 1 MiB and more get a mapping each, given back whole when freed: by default the
     // allocator raises that bound to the largest block freed so far and serves large blocks
     // from its heaps, which keep what is freed, and a 100,000-node run peaked 50 MiB higher.
