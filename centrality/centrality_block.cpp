@@ -16,15 +16,26 @@ namespace {
 
 constexpr std::string_view kColumnGap = "     ";
 
-// The ranks one worker formats at a time: enough that handing them out costs nothing beside
-// formatting them (about a microsecond a value, its conversion to decimal digits).
-constexpr std::int32_t kRanksAPiece = 2048;
+// The row of rank r: the rank, the node's name and its value.
+void RankRow(std::int32_t r, const std::string& name, Real80 value, std::string& row) {
+    row.clear();
+    row += FormatInteger(r);
+    row += kColumnGap;
+    row += name;
+    row += kColumnGap;
+    row += FormatReal(value);
+}
 
-// The values of ranks 1 .. n as the rows show them, text[r] for rank r. Each text depends on
-// its value alone, so that any number of workers gives the same texts.
-std::vector<std::string> FormatRankedValues(const CentralityRanking& ranking, std::int32_t n,
-                                            unsigned thread_count) {
-    std::vector<std::string> text(static_cast<std::size_t>(n) + 1);
+// The ranks one worker formats at a time: enough that handing them out costs nothing beside
+// formatting them (about a microsecond a row, most of it the value's conversion to decimal
+// digits), few enough that a ranking of 10,000 nodes keeps every thread busy.
+constexpr std::int32_t kRanksAPiece = 256;
+
+// The rows of ranks 1 .. n, row[r] for rank r. Each row depends on its rank, its node and its
+// value alone, so that any number of workers gives the same rows.
+std::vector<std::string> FormatRankedRows(const CentralityRanking& ranking, const NodeTable& nodes,
+                                          std::int32_t n, unsigned thread_count) {
+    std::vector<std::string> rows(static_cast<std::size_t>(n) + 1);
     const std::int32_t pieces = (n + kRanksAPiece - 1) / kRanksAPiece;
     std::atomic<std::int32_t> next{0};
     RunWorkers(std::clamp<unsigned>(thread_count, 1, static_cast<unsigned>(pieces)), [&](unsigned) {
@@ -32,12 +43,13 @@ std::vector<std::string> FormatRankedValues(const CentralityRanking& ranking, st
             const std::int32_t first = 1 + piece * kRanksAPiece;
             const std::int32_t last = std::min(n, first + kRanksAPiece - 1);
             for (std::int32_t r = first; r <= last; ++r) {
-                text[static_cast<std::size_t>(r)] =
-                    FormatReal(ranking.RankedValues[static_cast<std::size_t>(r)]);
+                const auto rank = static_cast<std::size_t>(r);
+                RankRow(r, nodes.Name(ranking.RankOrder[rank]), ranking.RankedValues[rank],
+                        rows[rank]);
             }
         }
     });
-    return text;
+    return rows;
 }
 
 }  // namespace
@@ -70,19 +82,15 @@ void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanki
         return nodes.Name(ranking.RankOrder[rank]);
     };
 
-    // A fault of the ranking ends the run at the first row: the other values go unformatted.
-    const bool faulted = fault != ArithmeticFault::kNone;
-    const std::vector<std::string> values =
-        faulted ? std::vector<std::string>{} : FormatRankedValues(ranking, n, thread_count);
+    // A fault of the ranking ends the run at the first row: the other rows go unformatted.
     std::string line;
-    for (std::int32_t r = 1; r <= n; ++r) {
-        line.clear();
-        line += FormatInteger(r);
-        line += kColumnGap;
-        line += name(r);
-        line += kColumnGap;
-        line += faulted ? FormatReal(ranking.RankedValues[r]) : values[static_cast<std::size_t>(r)];
+    if (fault != ArithmeticFault::kNone) {
+        RankRow(1, name(1), ranking.RankedValues[1], line);
         report.Append(line, fault);
+    }
+    std::vector<std::string> rows = FormatRankedRows(ranking, nodes, n, thread_count);
+    for (std::int32_t r = 1; r <= n; ++r) {
+        report.AppendOwned(std::move(rows[static_cast<std::size_t>(r)]), fault);
     }
     report.Append({}, fault);
 

@@ -1,5 +1,7 @@
 #include "ground/report.hpp"
 
+#include <utility>
+
 #include "ground/arithmetic_environment.hpp"
 
 namespace lumova {
@@ -37,14 +39,23 @@ const std::vector<std::string>& ReferenceBlock() {
 
 Report::Report() : lines_(ReferenceBlock()) {}
 
+// The label is made only for a refused line: a ranking appends one line a node.
 void Report::Append(std::string_view line) {
-    ThrowIfArithmeticFault(LabelOf(line));
+    const ArithmeticFault fault = PendingArithmeticFault();
+    if (fault != ArithmeticFault::kNone) throw ArithmeticFailure(fault, LabelOf(line));
     lines_.emplace_back(line);
 }
 
 void Report::Append(std::string_view line, ArithmeticFault formed_with) {
     if (formed_with != ArithmeticFault::kNone) throw ArithmeticFailure(formed_with, LabelOf(line));
     Append(line);
+}
+
+void Report::AppendOwned(std::string&& line, ArithmeticFault formed_with) {
+    ArithmeticFault fault = formed_with;
+    if (fault == ArithmeticFault::kNone) fault = PendingArithmeticFault();
+    if (fault != ArithmeticFault::kNone) throw ArithmeticFailure(fault, LabelOf(line));
+    lines_.push_back(std::move(line));
 }
 
 std::string ReportFileBytes(const Report& report) {

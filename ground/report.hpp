@@ -31,6 +31,8 @@ class Report {
     // Adds the line of a value computed earlier: refused, like a line met by a pending fault,
     // when `formed_with` (the fault pending when the value was formed) is a fault.
     void Append(std::string_view line, ArithmeticFault formed_with);
+    // The same, keeping the line's own string.
+    void AppendOwned(std::string&& line, ArithmeticFault formed_with);
 
     const std::vector<std::string>& Lines() const { return lines_; }
 
