@@ -8,6 +8,7 @@
 // UseDecimalSeparator (read from the user's locale once at start-up).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ground/real80.hpp"
@@ -17,6 +18,17 @@ namespace lumova {
 std::string FormatReal(Real80 value);
 std::string FormatReal(Real80 value, char decimal_separator);
 std::string FormatInteger(std::int64_t value);
+
+// The 18 leading significant digits of a positive normal `magnitude`, correctly rounded (ties
+// to even), as the integer `digits` in [10^17, 10^18), with magnitude ~ digits 10^(exponent -
+// 17): what a conversion to text with 17 digits after the point gives, in integer arithmetic.
+// Nothing for magnitudes below 2^-61 or from 10^18 up (and for zero, subnormals, negative
+// values, infinities and NaNs), which FormatReal converts to text instead.
+struct LeadingDigits {
+    std::uint64_t digits = 0;
+    int exponent = 0;
+};
+std::optional<LeadingDigits> EighteenDigits(Real80 magnitude);
 
 // The separator FormatReal uses; "." until start-up sets it.
 char DecimalSeparator();

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "ground/real80.hpp"
@@ -65,6 +69,72 @@ TEST(FormatReal, SixteenthDigitDecidesAfterEighteenDigitRounding) {
         {9.9999999999999995L, "10"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatReal(c.value, '.'), c.text) << c.text;
+}
+
+// The 18 digits and the exponent the library's conversion to text gives: the reference for
+// EighteenDigits.
+LeadingDigits DigitsOfText(Real80 magnitude) {
+    char text[64] = {};
+    const auto result =
+        ToChars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17);
+    LeadingDigits digits;
+    const char* p = text;
+    for (; p != result.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') digits.digits = digits.digits * 10 + (*p - '0');
+    }
+    digits.exponent = std::atoi(p + 1);
+    return digits;
+}
+
+void ExpectDigitsOfText(Real80 magnitude) {
+    const std::optional<LeadingDigits> digits = EighteenDigits(magnitude);
+    ASSERT_TRUE(digits.has_value()) << FormatReal(magnitude, '.');
+    const LeadingDigits expected = DigitsOfText(magnitude);
+    EXPECT_EQ(digits->digits, expected.digits) << FormatReal(magnitude, '.');
+    EXPECT_EQ(digits->exponent, expected.exponent) << FormatReal(magnitude, '.');
+}
+
+// Random significands at every binary exponent of the integer path, and the values where a
+// rounding is decided by little: powers of ten and their neighbours, exact ties (only from
+// 10^17 up can a value end in a half at the 18th digit), a tie that carries to 10^18.
+TEST(EighteenDigits, SameAsTheConversionToText) {
+    std::mt19937_64 rng(20261231);
+    for (int shift = 1; shift <= 124; ++shift) {
+        for (int i = 0; i < 2000; ++i) {
+            Binary80Bits bits;
+            bits.significand = rng() | (std::uint64_t{1} << 63);
+            bits.sign_exponent = static_cast<std::uint16_t>(16383 + 63 - shift);
+            const Real80 value = FromBits(bits);
+            if (value >= 1e18L) continue;
+            ExpectDigitsOfText(value);
+        }
+    }
+    Real80 power = 1.0L;  // 10^k, exact
+    for (int k = 0; k <= 17; ++k, power *= 10) {
+        for (const Real80 near : {power, 1.0L / power}) {  // the second rounded, near 10^-k
+            ExpectDigitsOfText(near);
+            ExpectDigitsOfText(NextAfter(near, 0.0L));
+            ExpectDigitsOfText(NextAfter(near, 1e30L));
+        }
+    }
+    for (const Real80 tie : {123456789012345678.5L, 123456789012345679.5L, 100000000000000000.5L,
+                             999999999999999998.5L}) {
+        ExpectDigitsOfText(tie);
+    }
+    EXPECT_EQ(EighteenDigits(999999999999999999.5L)->digits, 100000000000000000u);
+    EXPECT_EQ(EighteenDigits(999999999999999999.5L)->exponent, 18);
+    ExpectDigitsOfText(999999999999999999.5L);
+}
+
+TEST(EighteenDigits, NothingOutsideItsRange) {
+    EXPECT_TRUE(EighteenDigits(0x1p-61L).has_value());
+    EXPECT_FALSE(EighteenDigits(NextAfter(0x1p-61L, 0.0L)).has_value());
+    EXPECT_TRUE(EighteenDigits(NextAfter(1e18L, 0.0L)).has_value());
+    for (const Real80 outside :
+         {1e18L, 1e300L, 0.0L, -1.0L, std::numeric_limits<Real80>::denorm_min(),
+          std::numeric_limits<Real80>::infinity(), std::numeric_limits<Real80>::quiet_NaN()}) {
+        EXPECT_FALSE(EighteenDigits(outside).has_value()) << FormatReal(outside, '.');
+    }
 }
 
 TEST(FormatReal, ZeroDenormalsAndSpecials) {
