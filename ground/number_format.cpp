@@ -58,7 +58,11 @@ DecimalDigits ReduceToDigits(Real80 magnitude) {
         }
         digits.exponent = leading->exponent + 1;
     } else {
+        // The conversion must not disturb the status flags the run reads to detect faults.
+        std::fexcept_t saved_flags;
+        std::fegetexceptflag(&saved_flags, FE_ALL_EXCEPT);
         DigitsByConversion(magnitude, digits);
+        std::fesetexceptflag(&saved_flags, FE_ALL_EXCEPT);
     }
 
     int count = kPrintedDigits;
@@ -196,13 +200,7 @@ std::string FormatReal(Real80 value, char decimal_separator) {
     const int category = Classify(value);
     if (category == FP_ZERO || category == FP_SUBNORMAL) return "0";
 
-    // Formatting must not disturb the status flags the run reads to detect faults.
-    std::fexcept_t saved_flags;
-    std::fegetexceptflag(&saved_flags, FE_ALL_EXCEPT);
-    const bool negative = SignBit(value);
-    std::string text = Render(ReduceToDigits(Abs(value)), negative, decimal_separator);
-    std::fesetexceptflag(&saved_flags, FE_ALL_EXCEPT);
-    return text;
+    return Render(ReduceToDigits(Abs(value)), SignBit(value), decimal_separator);
 }
 
 std::string FormatInteger(std::int64_t value) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -135,6 +136,20 @@ TEST(EighteenDigits, NothingOutsideItsRange) {
           std::numeric_limits<Real80>::infinity(), std::numeric_limits<Real80>::quiet_NaN()}) {
         EXPECT_FALSE(EighteenDigits(outside).has_value()) << FormatReal(outside, '.');
     }
+}
+
+// The run reads the status flags to detect faults: formatting, by either path, leaves them
+// as it found them, none raised and none cleared.
+TEST(FormatReal, LeavesTheStatusFlagsAsTheyWere) {
+    for (const int before : {0, FE_INEXACT | FE_OVERFLOW}) {
+        for (const Real80 value : {0.1L, 1.0L / 3.0L, 1e300L, 1e-300L}) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            if (before != 0) std::feraiseexcept(before);
+            EXPECT_FALSE(FormatReal(value, '.').empty());
+            EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), before) << FormatReal(value, '.');
+        }
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(FormatReal, ZeroDenormalsAndSpecials) {
