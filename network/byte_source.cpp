@@ -15,6 +15,9 @@ namespace lumova {
 namespace {
 
 constexpr std::size_t kStoredBlockSize = 1 << 20;
+// The first read, which tells a compressed file: small, so that the reading after it goes
+// straight into the reader's own block rather than through a copy of a whole block.
+constexpr std::size_t kLookAheadSize = 1 << 16;
 constexpr unsigned char kGzipMagic0 = 0x1F;
 constexpr unsigned char kGzipMagic1 = 0x8B;
 // zlib's window bits for a gzip stream alone (a zlib or raw stream is not taken for one).
@@ -88,7 +91,7 @@ std::size_t ByteSource::ReadStored(char* into, std::size_t size) {
 bool ByteSource::StartsCompressed() {
     if (!looked_ahead_) {
         looked_ahead_ = true;
-        std::vector<char> block(kStoredBlockSize);
+        std::vector<char> block(kLookAheadSize);
         std::size_t filled = 0;
         // Two bytes tell; a pipe may give them one at a time.
         while (filled < 2) {

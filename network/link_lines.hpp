@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "network/byte_source.hpp"
 
@@ -36,16 +36,18 @@ LinesEnd ReadLinkLines(ByteSource& source, OnLine&& on_line) {
     constexpr char kLineFeed = '\n';
     constexpr char kCarriageReturn = '\r';
     constexpr char kCtrlZ = '\x1A';
-    std::vector<char> block(std::size_t{1} << 20);
+    // Left unset: the reads fill it, and a small file touches only the pages it fills.
+    constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+    const std::unique_ptr<char[]> block = std::make_unique_for_overwrite<char[]>(kBlockSize);
     std::string line;
     LineShape shape;
     bool last_was_cr = false;
     bool at_line_start = true;  // no byte of the current line consumed yet
     LinesEnd end;
     while (!end.ended_by_ctrl_z) {
-        const std::size_t got = source.Read(block.data(), block.size());
+        const std::size_t got = source.Read(block.get(), kBlockSize);
         if (got == 0) break;
-        const char* p = block.data();
+        const char* p = block.get();
         const char* const stop_of_block = p + got;
         while (p != stop_of_block) {
             if (at_line_start) {
