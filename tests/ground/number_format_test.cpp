@@ -131,10 +131,15 @@ TEST(EighteenDigits, NothingOutsideItsRange) {
     EXPECT_TRUE(EighteenDigits(0x1p-61L).has_value());
     EXPECT_FALSE(EighteenDigits(NextAfter(0x1p-61L, 0.0L)).has_value());
     EXPECT_TRUE(EighteenDigits(NextAfter(1e18L, 0.0L)).has_value());
-    for (const Real80 outside :
-         {1e18L, 1e300L, 0.0L, -1.0L, std::numeric_limits<Real80>::denorm_min(),
-          std::numeric_limits<Real80>::infinity(), std::numeric_limits<Real80>::quiet_NaN()}) {
-        EXPECT_FALSE(EighteenDigits(outside).has_value()) << FormatReal(outside, '.');
+    const Real80 outside[] = {1e18L,
+                              1e300L,
+                              0.0L,
+                              -1.0L,
+                              std::numeric_limits<Real80>::denorm_min(),
+                              std::numeric_limits<Real80>::infinity(),
+                              std::numeric_limits<Real80>::quiet_NaN()};
+    for (const Real80 value : outside) {
+        EXPECT_FALSE(EighteenDigits(value).has_value()) << FormatReal(value, '.');
     }
 }
 
