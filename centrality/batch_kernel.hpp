@@ -148,28 +148,9 @@ class SlicedCounter {
         Bits<K> eights;
         std::size_t i = 0;
         for (; i + 16 <= count; i += 16) {
-            const Bits<K>* const w = words + i;
-            Bits<K> twos_a;
-            Bits<K> twos_b;
-            Bits<K> fours_a;
-            Bits<K> fours_b;
-            Bits<K> eights_a;
-            Bits<K> eights_b;
+            const Bits<K> eights_a = EightsOf(words + i, ones, twos, fours);
+            const Bits<K> eights_b = EightsOf(words + i + 8, ones, twos, fours);
             Bits<K> sixteens;
-            CarrySave(twos_a, ones, w[0], w[1]);
-            CarrySave(twos_b, ones, w[2], w[3]);
-            CarrySave(fours_a, twos, twos_a, twos_b);
-            CarrySave(twos_a, ones, w[4], w[5]);
-            CarrySave(twos_b, ones, w[6], w[7]);
-            CarrySave(fours_b, twos, twos_a, twos_b);
-            CarrySave(eights_a, fours, fours_a, fours_b);
-            CarrySave(twos_a, ones, w[8], w[9]);
-            CarrySave(twos_b, ones, w[10], w[11]);
-            CarrySave(fours_a, twos, twos_a, twos_b);
-            CarrySave(twos_a, ones, w[12], w[13]);
-            CarrySave(twos_b, ones, w[14], w[15]);
-            CarrySave(fours_b, twos, twos_a, twos_b);
-            CarrySave(eights_b, fours, fours_a, fours_b);
             CarrySave(sixteens, eights, eights_a, eights_b);
             Add(sixteens, 4);
         }
@@ -206,6 +187,22 @@ class SlicedCounter {
     }
 
   private:
+    // Eight words into the running ones, twos and fours, and what carries out of the fours.
+    static Bits<K> EightsOf(const Bits<K>* w, Bits<K>& ones, Bits<K>& twos, Bits<K>& fours) {
+        Bits<K> twos_a;
+        Bits<K> twos_b;
+        Bits<K> fours_a;
+        Bits<K> fours_b;
+        Bits<K> eights;
+        CarrySave(twos_a, ones, w[0], w[1]);
+        CarrySave(twos_b, ones, w[2], w[3]);
+        CarrySave(fours_a, twos, twos_a, twos_b);
+        CarrySave(twos_a, ones, w[4], w[5]);
+        CarrySave(twos_b, ones, w[6], w[7]);
+        CarrySave(fours_b, twos, twos_a, twos_b);
+        CarrySave(eights, fours, fours_a, fours_b);
+        return eights;
+    }
     // sum + a + b, bit by bit, as sum (the low bits, in place) and carry (the high ones).
     static void CarrySave(Bits<K>& carry, Bits<K>& sum, const Bits<K>& a, const Bits<K>& b) {
         const Bits<K> half = sum ^ a;
