@@ -44,7 +44,21 @@ struct DecimalDigits {
     int exponent = 0;                          // magnitude = 0.d1d2...dk x 10^exponent
 };
 
-void DigitsByConversion(Real80 magnitude, DecimalDigits& digits);
+// Step 1 by the library's conversion to text, for any magnitude.
+void DigitsByConversion(Real80 magnitude, DecimalDigits& digits) {
+    std::array<char, 64> text{};
+    const auto result = ToChars(text.data(), text.data() + text.size(), magnitude,
+                                std::chars_format::scientific, kLeadingDigits - 1);
+    // text is "d.ddddddddddddddddde[+-]XX"
+    int n = 0;
+    const char* p = text.data();
+    for (; p != result.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') digits.digit[n++] = *p;
+    }
+    int scientific_exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), result.ptr, scientific_exponent);
+    digits.exponent = scientific_exponent + 1;
+}
 
 // Step 1: the 18 leading significant digits of |value|, correctly rounded (ties to even).
 // Step 2: round to 15 by the 16th digit alone, carrying left; drop trailing zeros.
@@ -80,22 +94,6 @@ DecimalDigits ReduceToDigits(Real80 magnitude) {
     while (count > 1 && digits.digit[count - 1] == '0') --count;
     digits.count = count;
     return digits;
-}
-
-// Step 1 by the library's conversion to text, for any magnitude.
-void DigitsByConversion(Real80 magnitude, DecimalDigits& digits) {
-    std::array<char, 64> text{};
-    const auto result = ToChars(text.data(), text.data() + text.size(), magnitude,
-                                std::chars_format::scientific, kLeadingDigits - 1);
-    // text is "d.ddddddddddddddddde[+-]XX"
-    int n = 0;
-    const char* p = text.data();
-    for (; p != result.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') digits.digit[n++] = *p;
-    }
-    int scientific_exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), result.ptr, scientific_exponent);
-    digits.exponent = scientific_exponent + 1;
 }
 
 std::string Render(const DecimalDigits& d, bool negative, char separator) {

@@ -18,6 +18,14 @@ std::string LabelOf(std::string_view line) {
     return std::string(line.substr(0, end));
 }
 
+// Throws for a line formed with a fault, or met by one pending on the calling thread. The
+// label is made only for a refused line: a ranking appends one line a node.
+void RefuseIfFaulted(std::string_view line, ArithmeticFault formed_with) {
+    const ArithmeticFault fault =
+        formed_with != ArithmeticFault::kNone ? formed_with : PendingArithmeticFault();
+    if (fault != ArithmeticFault::kNone) throw ArithmeticFailure(fault, LabelOf(line));
+}
+
 }  // namespace
 
 const std::vector<std::string>& ReferenceBlock() {
@@ -39,22 +47,18 @@ const std::vector<std::string>& ReferenceBlock() {
 
 Report::Report() : lines_(ReferenceBlock()) {}
 
-// The label is made only for a refused line: a ranking appends one line a node.
 void Report::Append(std::string_view line) {
-    const ArithmeticFault fault = PendingArithmeticFault();
-    if (fault != ArithmeticFault::kNone) throw ArithmeticFailure(fault, LabelOf(line));
+    RefuseIfFaulted(line, ArithmeticFault::kNone);
     lines_.emplace_back(line);
 }
 
 void Report::Append(std::string_view line, ArithmeticFault formed_with) {
-    if (formed_with != ArithmeticFault::kNone) throw ArithmeticFailure(formed_with, LabelOf(line));
-    Append(line);
+    RefuseIfFaulted(line, formed_with);
+    lines_.emplace_back(line);
 }
 
 void Report::AppendOwned(std::string&& line, ArithmeticFault formed_with) {
-    ArithmeticFault fault = formed_with;
-    if (fault == ArithmeticFault::kNone) fault = PendingArithmeticFault();
-    if (fault != ArithmeticFault::kNone) throw ArithmeticFailure(fault, LabelOf(line));
+    RefuseIfFaulted(line, formed_with);
     lines_.push_back(std::move(line));
 }
 
