@@ -1,9 +1,10 @@
 #pragma once
 // The search of one batch of sources, written once for a word of K x 64 bits per node (one bit
 // per source) and built for each kind of processor by the kernels' own files
-// (source_batch_kernels.cpp, source_batch_kernel_avx2.cpp): every function here is inline and
-// is compiled into the entry point of its kernel, with that kernel's instruction set. Read by
-// those two files only; the rest of the program sees BatchSearch (source_batch_search.hpp).
+// (source_batch_search.cpp, source_batch_kernel_avx2.cpp, source_batch_kernel_wide.cpp): every
+// function here is inline and is compiled into the entry point of its kernel, with that
+// kernel's instruction set. Read by those files only; the rest of the program sees BatchSearch
+// (source_batch_search.hpp).
 
 #include <algorithm>
 #include <bit>
@@ -24,13 +25,55 @@ namespace lumova::batch_kernel {
 // Four 64-bit lanes in one vector register where the processor has them; plain code otherwise.
 using Vector4 = std::uint64_t __attribute__((vector_size(32)));
 
+// Eight lanes as two of those. A vector type of 64 bytes would not do: where the processor has
+// no 64-byte registers the compiler takes such a type apart lane by lane, and the search ran at
+// less than half the speed of the 32-byte one.
+struct Vector8 {
+    Vector4 low{};
+    Vector4 high{};
+
+    std::uint64_t operator[](int i) const { return i < 4 ? low[i] : high[i - 4]; }
+    void Set(int i, std::uint64_t word) {
+        if (i < 4) {
+            low[i] = word;
+        } else {
+            high[i - 4] = word;
+        }
+    }
+    friend Vector8 operator&(const Vector8& a, const Vector8& b) {
+        return {a.low & b.low, a.high & b.high};
+    }
+    friend Vector8 operator|(const Vector8& a, const Vector8& b) {
+        return {a.low | b.low, a.high | b.high};
+    }
+    friend Vector8 operator^(const Vector8& a, const Vector8& b) {
+        return {a.low ^ b.low, a.high ^ b.high};
+    }
+    friend Vector8 operator~(const Vector8& a) { return {~a.low, ~a.high}; }
+    Vector8& operator|=(const Vector8& b) {
+        low |= b.low;
+        high |= b.high;
+        return *this;
+    }
+    Vector8& operator&=(const Vector8& b) {
+        low &= b.low;
+        high &= b.high;
+        return *this;
+    }
+    Vector8& operator^=(const Vector8& b) {
+        low ^= b.low;
+        high ^= b.high;
+        return *this;
+    }
+};
+
 // One bit per source of a batch: source b is bit b % 64 of lane b / 64. Aligned to its size
 // everywhere: the baseline target aligns a 32-byte vector to 16 bytes only, while the AVX2 code
 // takes 32 for granted.
 template <int K>
 struct alignas(8 * K) Bits {
-    static_assert(K == 1 || K == 4);
-    std::conditional_t<K == 1, std::uint64_t, Vector4> v{};
+    static_assert(K == 1 || K == 4 || K == 8);
+    std::conditional_t<K == 1, std::uint64_t, std::conditional_t<K == 4, Vector4, Vector8>> v{};
 
     std::uint64_t Lane(int i) const {
         if constexpr (K == 1) {
@@ -42,15 +85,20 @@ struct alignas(8 * K) Bits {
     void SetLane(int i, std::uint64_t word) {
         if constexpr (K == 1) {
             v = word;
-        } else {
+        } else if constexpr (K == 4) {
             v[i] = word;
+        } else {
+            v.Set(i, word);
         }
     }
     bool Any() const {
         if constexpr (K == 1) {
             return v != 0;
-        } else {
+        } else if constexpr (K == 4) {
             return (v[0] | v[1] | v[2] | v[3]) != 0;
+        } else {
+            const Vector4 either = v.low | v.high;
+            return (either[0] | either[1] | either[2] | either[3]) != 0;
         }
     }
     int Popcount() const {
@@ -775,7 +823,9 @@ class Kernel {
     std::vector<std::int32_t> checkpoint_levels_;
 };
 
-// The 256-bit kernel (source_batch_kernel_avx2.cpp); only for a processor with AVX2.
+// The 256-bit and 512-bit kernels (source_batch_kernel_avx2.cpp); only for a processor with
+// AVX2.
 std::unique_ptr<BatchSearch> MakeWideSearch(const SearchGraph& graph, const RunControl* control);
+std::unique_ptr<BatchSearch> MakeWiderSearch(const SearchGraph& graph, const RunControl* control);
 
 }  // namespace lumova::batch_kernel

@@ -34,14 +34,42 @@ unsigned WorkersThatFit(const MemoryHeadroom& room, SearchKernel kernel, std::in
     return std::min(workers, WorkersThatFit(room.available, worker, requested));
 }
 
+namespace {
+
+// The rounds of batches `workers` workers take for a network of that size on `kernel`.
+std::int64_t Rounds(SearchKernel kernel, std::int32_t node_count, unsigned workers) {
+    const std::int64_t width = SourcesPerBatch(kernel);
+    const std::int64_t batches = (node_count + width - 1) / width;
+    return (batches + workers - 1) / workers;
+}
+
+bool WiderPays(std::int32_t node_count, const MemoryHeadroom& room, unsigned workers,
+               std::optional<std::uint64_t> cache_bytes) {
+    if (!cache_bytes.has_value()) return false;
+    const auto all_workers =
+        static_cast<std::uint64_t>(SearchWorkerBytes(SearchKernel::kWider, node_count)) * workers;
+    return all_workers <= *cache_bytes / kWiderCacheShare.second * kWiderCacheShare.first &&
+           Rounds(SearchKernel::kWider, node_count, workers) * kWiderBatchCost.first <=
+               Rounds(SearchKernel::kWide, node_count, workers) * kWiderBatchCost.second &&
+           WorkersThatFit(room, SearchKernel::kWider, node_count, workers) == workers;
+}
+
+}  // namespace
+
 WorkerChoice ChooseWorkers(SearchKernel fastest, bool wide_pays, std::int32_t node_count,
-                           const MemoryHeadroom& room, unsigned requested) {
+                           const MemoryHeadroom& room, unsigned requested,
+                           std::optional<std::uint64_t> cache_bytes) {
     const SearchKernel narrow = fastest == SearchKernel::kWide ? SearchKernel::kPopcount : fastest;
     const unsigned narrow_workers = WorkersThatFit(room, narrow, node_count, requested);
     if (fastest == SearchKernel::kWide && wide_pays) {
         const unsigned wide_workers =
             WorkersThatFit(room, SearchKernel::kWide, node_count, requested);
-        if (wide_workers >= narrow_workers) return {SearchKernel::kWide, wide_workers};
+        if (wide_workers >= narrow_workers) {
+            if (WiderPays(node_count, room, wide_workers, cache_bytes)) {
+                return {SearchKernel::kWider, wide_workers};
+            }
+            return {SearchKernel::kWide, wide_workers};
+        }
     }
     return {narrow, narrow_workers};
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "centrality/source_batch_search.hpp"
 #include "ground/memory_limits.hpp"
@@ -43,12 +44,26 @@ struct WorkerChoice {
 unsigned WorkersThatFit(const MemoryHeadroom& room, SearchKernel kernel, std::int32_t node_count,
                         unsigned requested);
 
+// The 512-bit kernel does the work of a 256-bit batch in about 0.8 of the time while the
+// workers' memory stays in the processor's last cache, and takes 1.2 to 1.25 times as long
+// once it does not (random networks of 10,000 to 100,000 nodes): its words are whole cache
+// lines, so that it asks for fewer of them a source, but its counts' slices take a line each
+// instead of two to a line. It runs where all the workers' memory together is at most
+// kWiderCacheShare of the cache (on this machine's 32 MiB: 10,000 nodes on one or two workers,
+// 20,000 on one), and where its batches, each costing about kWiderBatchCost of a 256-bit one,
+// leave the workers no more to do in all: fewer, wider batches can leave workers idle.
+inline constexpr std::pair<std::uint64_t, std::uint64_t> kWiderCacheShare = {3, 2};
+inline constexpr std::pair<std::int64_t, std::int64_t> kWiderBatchCost = {8, 5};
+
 // `fastest` is the kernel the processor would run; `wide_pays` says whether the network suits
-// the wide kernel (see DefaultSearchSettings). The wide kernel keeps 256 sources in a worker
-// for about three times the memory of a 64-bit one, so it runs only while memory takes away no
-// worker it would have; else the 64-bit kernel (popcount when `fastest` is wide) with as many
-// workers as fit.
+// the wide kernels (see DefaultSearchSettings); `cache_bytes` is the size of the processor's
+// last cache (LastLevelCacheBytes; none: unknown, and the 512-bit kernel is not chosen). The
+// 256-bit kernel keeps 256 sources in a worker for about three times the memory of a 64-bit
+// one, so it runs only while memory takes away no worker it would have, and the 512-bit one
+// only where it pays besides (above); else the 64-bit kernel (popcount when `fastest` is wide)
+// with as many workers as fit.
 WorkerChoice ChooseWorkers(SearchKernel fastest, bool wide_pays, std::int32_t node_count,
-                           const MemoryHeadroom& room, unsigned requested);
+                           const MemoryHeadroom& room, unsigned requested,
+                           std::optional<std::uint64_t> cache_bytes = std::nullopt);
 
 }  // namespace lumova

@@ -141,10 +141,12 @@ SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thr
     SearchSettings settings;
     const std::int64_t levels = LevelsFromFirstNode(matrix);
     if (levels > kSingleSourceLevels && !KernelAskedFor()) settings.kernel = SearchKernel::kSingle;
+    // A kernel asked for runs as asked (ChooseWorkers still narrows it where memory is short).
     const bool wide_pays = settings.kernel == SearchKernel::kWide && levels <= kWideKernelLevels;
     const WorkerChoice choice =
-        ChooseWorkers(settings.kernel, wide_pays, n, room,
-                      thread_count == 0 ? DefaultThreadCount() : thread_count);
+        ChooseWorkers(settings.kernel, wide_pays || KernelAskedFor(), n, room,
+                      thread_count == 0 ? DefaultThreadCount() : thread_count,
+                      KernelAskedFor() ? std::nullopt : LastLevelCacheBytes());
     settings.kernel = choice.kernel;
     settings.workers = choice.workers;
     return settings;

@@ -50,11 +50,13 @@ struct SearchSettings {
 
 // The settings Dijkstra(matrix, thread_count, control) runs with (ChooseWorkers): as many of
 // the workers asked for as fit in the memory the process has left (ReadMemoryHeadroom), at
-// least one, on the processor's kernel; the wide one only where it costs no worker and the
+// least one, on the processor's kernel; the wide ones only where they cost no worker and the
 // network is shallow: one breadth-first search from node 1 has at most kWideKernelLevels
-// levels. On a deep network the consecutive sources of a batch reach a node at as many levels
-// as there are sources, so that most of a wide word is empty: on a caterpillar of 40,000 nodes
-// the wide kernel took twice the time of the 64-bit one, and four times its memory.
+// levels; the 512-bit one only where the workers' memory stays in the processor's last cache
+// (LastLevelCacheBytes); a kernel LUMOVA_SEARCH_KERNEL asked for on any network, as far as
+// memory allows. On a deep network the consecutive sources of a batch reach a node at as many
+// levels as there are sources, so that most of a wide word is empty: on a caterpillar of 40,000
+// nodes the wide kernel took twice the time of the 64-bit one, and four times its memory.
 inline constexpr std::int64_t kWideKernelLevels = 64;
 // Deeper still, the batch's words carry one or two sources a level and the bit-sliced counts
 // cost more than they share: past kSingleSourceLevels levels the search runs one source at a

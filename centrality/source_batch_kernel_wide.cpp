@@ -1,7 +1,7 @@
-// The 256-bit kernel where there is no AVX2 build (processors other than x86): four batches of
-// 64 sources in one vector of the compiler's generic vector type per node, in the baseline
-// instruction set. The search does not choose it there (ProcessorRuns says no), but
-// MakeWideSearch stays defined and gives the same counts.
+// The 256-bit and 512-bit kernels where there is no AVX2 build (processors other than x86):
+// four or eight batches of 64 sources in the compiler's generic vector type per node, in the
+// baseline instruction set. The search does not choose them there (ProcessorRuns says no), but
+// MakeWideSearch and MakeWiderSearch stay defined and give the same counts.
 #include <memory>
 
 #include "centrality/batch_kernel.hpp"
@@ -9,9 +9,11 @@
 namespace lumova::batch_kernel {
 namespace {
 
-class WideSearch final : public BatchSearch {
+template <int K>
+class GenericWideSearch final : public BatchSearch {
   public:
-    WideSearch(const SearchGraph& graph, const RunControl* control) : kernel_(graph, control) {}
+    GenericWideSearch(const SearchGraph& graph, const RunControl* control)
+        : kernel_(graph, control) {}
     void Run(std::int32_t first_number, std::int32_t source_count,
              std::span<std::int64_t> distance_sums, std::span<std::int64_t> reached_counts,
              std::span<std::int64_t> inner_counts) override {
@@ -19,13 +21,17 @@ class WideSearch final : public BatchSearch {
     }
 
   private:
-    Kernel<4> kernel_;
+    Kernel<K> kernel_;
 };
 
 }  // namespace
 
 std::unique_ptr<BatchSearch> MakeWideSearch(const SearchGraph& graph, const RunControl* control) {
-    return std::make_unique<WideSearch>(graph, control);
+    return std::make_unique<GenericWideSearch<4>>(graph, control);
+}
+
+std::unique_ptr<BatchSearch> MakeWiderSearch(const SearchGraph& graph, const RunControl* control) {
+    return std::make_unique<GenericWideSearch<8>>(graph, control);
 }
 
 }  // namespace lumova::batch_kernel

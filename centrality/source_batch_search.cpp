@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "centrality/batch_kernel.hpp"
 #include "centrality/single_source_search.hpp"
@@ -59,11 +61,24 @@ SearchKernel FastestKernel() {
     return SearchKernel::kPlain;
 }
 
+// The kernel LUMOVA_SEARCH_KERNEL names, if the processor runs it.
+std::optional<SearchKernel> AskedKernel() {
+    const char* asked = std::getenv("LUMOVA_SEARCH_KERNEL");  // NOLINT(concurrency-mt-unsafe)
+    if (asked == nullptr) return std::nullopt;
+    for (const auto& [name, kernel] :
+         {std::pair{"plain", SearchKernel::kPlain}, std::pair{"popcount", SearchKernel::kPopcount},
+          std::pair{"wide", SearchKernel::kWide}}) {
+        if (std::strcmp(asked, name) == 0 && ProcessorRuns(kernel)) return kernel;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool ProcessorRuns(SearchKernel kernel) {
     switch (kernel) {
         case SearchKernel::kWide:
+        case SearchKernel::kWider:
             return LUMOVA_PROCESSOR_SUPPORTS("avx2") && LUMOVA_PROCESSOR_SUPPORTS("popcnt");
         case SearchKernel::kPopcount:
             return LUMOVA_PROCESSOR_SUPPORTS("popcnt");
@@ -75,32 +90,27 @@ bool ProcessorRuns(SearchKernel kernel) {
 }
 
 SearchKernel ProcessorKernel() {
-    static const SearchKernel chosen = [] {
-        const SearchKernel fastest = FastestKernel();
-        const char* asked = std::getenv("LUMOVA_SEARCH_KERNEL");  // NOLINT(concurrency-mt-unsafe)
-        if (asked == nullptr) return fastest;
-        if (std::strcmp(asked, "plain") == 0) return SearchKernel::kPlain;
-        if (std::strcmp(asked, "popcount") == 0 && ProcessorRuns(SearchKernel::kPopcount)) {
-            return SearchKernel::kPopcount;
-        }
-        return fastest;
-    }();
+    static const SearchKernel chosen = AskedKernel().value_or(FastestKernel());
     return chosen;
 }
 
 bool KernelAskedFor() {
-    static const bool asked = [] {
-        const char* name = std::getenv("LUMOVA_SEARCH_KERNEL");  // NOLINT(concurrency-mt-unsafe)
-        return name != nullptr &&
-               (std::strcmp(name, "plain") == 0 ||
-                (std::strcmp(name, "popcount") == 0 && ProcessorRuns(SearchKernel::kPopcount)));
-    }();
+    static const bool asked = AskedKernel().has_value();
     return asked;
 }
 
 std::int32_t SourcesPerBatch(SearchKernel kernel) {
-    return kernel == SearchKernel::kWide ? batch_kernel::Kernel<4>::kSources
-                                         : batch_kernel::Kernel<1>::kSources;
+    switch (kernel) {
+        case SearchKernel::kWide:
+            return batch_kernel::Kernel<4>::kSources;
+        case SearchKernel::kWider:
+            return batch_kernel::Kernel<8>::kSources;
+        case SearchKernel::kPlain:
+        case SearchKernel::kPopcount:
+        case SearchKernel::kSingle:
+            break;
+    }
+    return batch_kernel::Kernel<1>::kSources;
 }
 
 std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count) {
@@ -124,6 +134,8 @@ std::unique_ptr<BatchSearch> MakeBatchSearch(const SearchGraph& graph, SearchKer
     switch (kernel) {
         case SearchKernel::kWide:
             return batch_kernel::MakeWideSearch(graph, control);
+        case SearchKernel::kWider:
+            return batch_kernel::MakeWiderSearch(graph, control);
         case SearchKernel::kPopcount:
             return std::make_unique<PopcountSearch>(graph, control);
         case SearchKernel::kSingle:

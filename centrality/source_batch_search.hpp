@@ -8,11 +8,11 @@
 // floating-point flag, so any thread may run it.
 //
 // The kernels differ only in speed: a word of 64 bits built for any x86-64, the same with the
-// processor's population count, and a word of 256 bits (four batches of 64 at once) for
-// processors with AVX2. Which one runs is decided when the program runs, from the processor;
-// on very deep networks a batch's sources are searched one at a time instead
-// (single_source_search), and the kernels' memory decides how many workers run
-// (search_workers).
+// processor's population count, and words of 256 and 512 bits (four or eight batches of 64 at
+// once) for processors with AVX2. Which one runs is decided when the program runs, from the
+// processor and the network; on very deep networks a batch's sources are searched one at a
+// time instead (single_source_search), and the kernels' memory decides how many workers run
+// and whether the widest pays (search_workers).
 
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +31,13 @@ enum class SearchKernel {
     kPlain,     // 64 sources, the baseline instruction set
     kPopcount,  // 64 sources, with the population-count instruction
     kWide,      // 256 sources, AVX2
+    kWider,     // 512 sources, AVX2: while the workers' memory stays in the cache
     kSingle,    // 64 sources one at a time, plain integers: for deep networks
 };
 
-// The widest kernel this processor runs. LUMOVA_SEARCH_KERNEL=plain or =popcount in the
-// environment asks for a narrower one (to compare them); a kernel the processor lacks is never
+// The kernel this processor runs: the 256-bit one where it has AVX2 (search_workers chooses
+// the 512-bit one where it pays). LUMOVA_SEARCH_KERNEL=plain, =popcount or =wide in the
+// environment asks for that one (to compare them); a kernel the processor lacks is never
 // chosen.
 SearchKernel ProcessorKernel();
 // Whether LUMOVA_SEARCH_KERNEL asked for the kernel ProcessorKernel gives: then no other runs.

@@ -103,14 +103,15 @@ PathCounters SearchShare(const SearchGraph& graph, SearchKernel kernel, unsigned
     std::vector<std::int32_t> batches =
         BatchesOfProcess(BatchCount(n, kernel), all_workers, group.rank());
 
-    // A processor without the wide kernel, or a process asked for a narrower one
-    // (LUMOVA_SEARCH_KERNEL), searches each of its batches of 256 sources as the four batches of
-    // 64 that hold the same sources.
+    // A processor without the wide kernels, or a process asked for a narrower one
+    // (LUMOVA_SEARCH_KERNEL), searches each of its batches of 256 or 512 sources as the
+    // narrower batches that hold the same sources.
     SearchKernel here = kernel;
     if (!ProcessorRuns(kernel)) {
         here =
             ProcessorRuns(SearchKernel::kPopcount) ? SearchKernel::kPopcount : SearchKernel::kPlain;
-    } else if (KernelAskedFor() && kernel != SearchKernel::kSingle) {
+    } else if (KernelAskedFor() && kernel != SearchKernel::kSingle &&
+               SourcesPerBatch(ProcessorKernel()) <= SourcesPerBatch(kernel)) {
         here = ProcessorKernel();
     }
     if (here != kernel) {

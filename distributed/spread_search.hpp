@@ -11,7 +11,7 @@
 // The batches are dealt out by the processes' worker counts: of every W consecutive batches (W
 // the workers of all processes), each process takes as many as it has workers. A process
 // whose processor lacks the kernel process 0 chose, or that LUMOVA_SEARCH_KERNEL asks for a
-// narrower one, searches the same sources on its own 64-bit kernel. Every failure to talk
+// narrower one, searches the same sources on its own narrower kernel. Every failure to talk
 // throws ProcessGroupFailure; a process that dies leaves the others to mpirun, which ends them
 // (by SIGTERM) once one of its processes has failed.
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -116,7 +117,50 @@ std::uint64_t StatusField(const char* field) {
     return kilobytes * 1024;
 }
 
+// "32768K", "8M" or a plain number of bytes, as the cache folders of /sys write a size.
+std::optional<std::uint64_t> CacheSizeBytes(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+    std::uint64_t value = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed.ec != std::errc() || value == 0) return std::nullopt;
+    const std::string_view unit(parsed.ptr,
+                                static_cast<std::size_t>(text.data() + text.size() - parsed.ptr));
+    int shift = 0;
+    if (unit == "K") {
+        shift = 10;
+    } else if (unit == "M") {
+        shift = 20;
+    } else if (!unit.empty()) {
+        return std::nullopt;
+    }
+    if (value > (std::uint64_t{1} << (63 - shift))) return std::nullopt;
+    return value << shift;
+}
+
 }  // namespace
+
+std::optional<std::uint64_t> LastLevelCacheBytes(const std::string& root) {
+    // The folders index0, index1, ... of the first processor, one a cache it uses: the data or
+    // unified one of the highest level is the last before the memory.
+    const std::string base = root.empty() || root.back() == '/' ? root : root + "/";
+    std::optional<std::uint64_t> bytes;
+    int last_level = 0;
+    for (int index = 0;; ++index) {
+        const std::string folder =
+            base + "sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) + "/";
+        const std::optional<std::string> type = ReadSmallFile(folder + "type");
+        if (!type) break;
+        if (type->rfind("Instruction", 0) == 0) continue;
+        const std::optional<std::uint64_t> level = ReadNumberFile(folder + "level");
+        const std::optional<std::string> size = ReadSmallFile(folder + "size");
+        if (!level || !size || static_cast<int>(*level) <= last_level) continue;
+        if (const std::optional<std::uint64_t> parsed = CacheSizeBytes(*size)) {
+            last_level = static_cast<int>(*level);
+            bytes = parsed;
+        }
+    }
+    return bytes;
+}
 
 std::optional<std::uint64_t> AddressSpaceHeadroom() {
     rlimit limit{};

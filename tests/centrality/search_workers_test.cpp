@@ -76,5 +76,41 @@ TEST(ChooseWorkers, TheWideKernelOnlyWhereMemoryTakesNoWorkerAway) {
     EXPECT_EQ(choice.workers, 1u);
 }
 
+struct WiderCase {
+    const char* why;
+    std::int32_t nodes;
+    unsigned requested;
+    std::optional<std::uint64_t> cache;
+    bool deep;
+    SearchKernel kernel;
+};
+
+TEST(ChooseWorkers, TheWiderKernelOnlyWhereTheWorkersStayInTheCache) {
+    const std::optional<std::uint64_t> l3 = std::uint64_t{32} << 20;
+    const WiderCase cases[] = {
+        {"one worker of 10,000 nodes fits", 10000, 1, l3, false, SearchKernel::kWider},
+        {"two of them fit", 10000, 2, l3, false, SearchKernel::kWider},
+        {"fifteen do not", 10000, 15, l3, false, SearchKernel::kWide},
+        {"one of 40,000 nodes does not", 40000, 1, l3, false, SearchKernel::kWide},
+        {"no cache known", 10000, 1, std::nullopt, false, SearchKernel::kWide},
+        {"a deep network keeps the 64-bit kernel", 10000, 1, l3, true, SearchKernel::kPopcount},
+        // 1,000 nodes: 2 batches of 512 or 4 of 256 on four workers, one round either way.
+        {"wider batches that leave workers idle", 1000, 4, l3, false, SearchKernel::kWide},
+        {"a single batch either way", 200, 1, l3, false, SearchKernel::kWide},
+    };
+    for (const WiderCase& c : cases) {
+        const WorkerChoice choice =
+            ChooseWorkers(SearchKernel::kWide, !c.deep, c.nodes, {}, c.requested, c.cache);
+        EXPECT_EQ(choice.kernel, c.kernel) << c.why;
+        EXPECT_EQ(choice.workers, c.requested) << c.why;
+    }
+    // Where memory would take a worker from the 512-bit kernel, the 256-bit one keeps them all.
+    const auto wide = static_cast<std::uint64_t>(SearchWorkerBytes(SearchKernel::kWide, 10000));
+    const WorkerChoice choice =
+        ChooseWorkers(SearchKernel::kWide, true, 10000, Available(2 * wide * 5 / 4 + 4), 2, l3);
+    EXPECT_EQ(choice.kernel, SearchKernel::kWide);
+    EXPECT_EQ(choice.workers, 2u);
+}
+
 }  // namespace
 }  // namespace lumova

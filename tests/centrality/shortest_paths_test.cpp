@@ -399,8 +399,9 @@ TEST_P(EveryKernel, SameAsThePlainSearch) {
     const Network& network = GetParam().network;
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     const ShortestPathResults plain = PlainSearch(matrix);
-    for (const SearchKernel kernel : {SearchKernel::kPlain, SearchKernel::kPopcount,
-                                      SearchKernel::kWide, SearchKernel::kSingle}) {
+    for (const SearchKernel kernel :
+         {SearchKernel::kPlain, SearchKernel::kPopcount, SearchKernel::kWide, SearchKernel::kWider,
+          SearchKernel::kSingle}) {
         if (!ProcessorRuns(kernel)) continue;  // the others still run
         for (const SearchOrder order : {SearchOrder::kOwnNumbers, SearchOrder::kBreadthFirst}) {
             SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", order " +
@@ -413,7 +414,7 @@ TEST_P(EveryKernel, SameAsThePlainSearch) {
     }
 }
 
-// Node counts that 64 and 256 do not divide, and one that 256 does.
+// Node counts that 64, 256 and 512 do not divide, and one that 512 does.
 INSTANTIATE_TEST_SUITE_P(
     Dijkstra, EveryKernel,
     ::testing::Values(ShapeCase{"Random", RandomNetwork(31, 500, 700)},

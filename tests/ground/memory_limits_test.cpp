@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/test_support.hpp"
 
@@ -123,6 +125,50 @@ TEST(MemoryHeadroom, AddressSpaceLimitLessWhatIsMapped) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+struct CacheCase {
+    const char* why;
+    std::vector<std::pair<std::string, std::string>> files;  // under cpu0/cache/
+    std::optional<std::uint64_t> bytes;
+};
+
+TEST(LastLevelCacheBytes, TheHighestDataCacheOfTheFirstProcessor) {
+    const std::pair<std::string, std::string> l1[] = {
+        {"index0/level", "1\n"}, {"index0/type", "Data\n"},        {"index0/size", "32K\n"},
+        {"index1/level", "1\n"}, {"index1/type", "Instruction\n"}, {"index1/size", "32K\n"}};
+    const auto with_l1 = [&](std::vector<std::pair<std::string, std::string>> more) {
+        more.insert(more.begin(), std::begin(l1), std::end(l1));
+        return more;
+    };
+    const CacheCase cases[] = {
+        {"three levels: the third",
+         with_l1({{"index2/level", "2\n"},
+                  {"index2/type", "Unified\n"},
+                  {"index2/size", "512K\n"},
+                  {"index3/level", "3\n"},
+                  {"index3/type", "Unified\n"},
+                  {"index3/size", "32768K\n"}}),
+         std::uint64_t{32} << 20},
+        {"a size in M",
+         with_l1({{"index2/level", "2\n"}, {"index2/type", "Unified\n"}, {"index2/size", "8M\n"}}),
+         std::uint64_t{8} << 20},
+        {"only the first level", with_l1({}), std::uint64_t{32} << 10},
+        {"an unreadable size is passed over",
+         with_l1({{"index2/level", "2\n"}, {"index2/type", "Unified\n"}, {"index2/size", "big\n"}}),
+         std::uint64_t{32} << 10},
+        {"an instruction cache is never the last",
+         {{"index0/level", "2\n"}, {"index0/type", "Instruction\n"}, {"index0/size", "1M\n"}},
+         std::nullopt},
+        {"no cache folders", {}, std::nullopt},
+    };
+    for (const CacheCase& c : cases) {
+        FakeRoot root;
+        for (const auto& [file, text] : c.files) {
+            root.Write("sys/devices/system/cpu/cpu0/cache/" + file, text);
+        }
+        EXPECT_EQ(LastLevelCacheBytes(root.path()), c.bytes) << c.why;
+    }
 }
 
 TEST(MemoryAmountText, DecimalUnits) {
