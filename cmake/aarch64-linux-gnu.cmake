@@ -1,5 +1,5 @@
 # Cross build for aarch64 Linux with Debian's cross compiler (g++-aarch64-linux-gnu) and the
-# arm64 libraries of Debian's multiarch (libmpfr-dev:arm64, libgmp-dev:arm64, libssl-dev:arm64,
+# arm64 libraries of Debian's multiarch (libmpfr-dev:arm64, libgmp-dev:arm64, nettle-dev:arm64,
 # libgtest-dev:arm64, zlib1g-dev:arm64); the tests run under qemu-user
 # (scripts/install-aarch64-deps installs them all).
 set(CMAKE_SYSTEM_NAME Linux)
