@@ -1,7 +1,7 @@
 #pragma once
 // Dijkstra: the all-pairs shortest-path search behind closeness and betweenness. Links are
-// unweighted, so the search is breadth-first, one per source, 64 or 256 sources a word per
-// node (SourceBatchSearch; one at a time on very deep networks); each worker keeps a few words
+// unweighted, so the search is breadth-first, one per source, 64, 256 or 512 sources a word
+// per node (SourceBatchSearch; one at a time on very deep networks); each worker keeps a few words
 // per node, a bounded number of level entries and its own path tallies,
 // nothing per pair of nodes. For every pair i < j it finds whether j is reachable from i, the
 // hop distance, and one path: from j, step each time to the highest-numbered neighbour one hop
