@@ -142,11 +142,13 @@ SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thr
     const std::int64_t levels = LevelsFromFirstNode(matrix);
     if (levels > kSingleSourceLevels && !KernelAskedFor()) settings.kernel = SearchKernel::kSingle;
     // A kernel asked for runs as asked (ChooseWorkers still narrows it where memory is short).
+    // The cache decides only whether a shallow network, not asked for a kernel, goes 512-bit.
     const bool wide_pays = settings.kernel == SearchKernel::kWide && levels <= kWideKernelLevels;
+    const bool wider_may_pay = wide_pays && !KernelAskedFor();
     const WorkerChoice choice =
         ChooseWorkers(settings.kernel, wide_pays || KernelAskedFor(), n, room,
                       thread_count == 0 ? DefaultThreadCount() : thread_count,
-                      KernelAskedFor() ? std::nullopt : LastLevelCacheBytes());
+                      wider_may_pay ? LastLevelCacheBytes() : std::nullopt);
     settings.kernel = choice.kernel;
     settings.workers = choice.workers;
     return settings;

@@ -4,12 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace lumova {
 
-void Sha256::ContextFree::operator()(sha256_ctx* context) const { delete context; }
-
-Sha256::Sha256() : context_(new sha256_ctx) { sha256_init(context_.get()); }
+Sha256::Sha256() : context_(std::make_unique<sha256_ctx>()) { sha256_init(context_.get()); }
 
 Sha256::Sha256(Sha256&&) noexcept = default;
 Sha256& Sha256::operator=(Sha256&&) noexcept = default;

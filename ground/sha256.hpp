@@ -25,10 +25,7 @@ class Sha256 {
     std::string HexDigest() const;
 
   private:
-    struct ContextFree {
-        void operator()(sha256_ctx* context) const;
-    };
-    std::unique_ptr<sha256_ctx, ContextFree> context_;
+    std::unique_ptr<sha256_ctx> context_;  // complete only in sha256.cpp, which frees it
 };
 
 }  // namespace lumova
