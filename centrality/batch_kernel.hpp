@@ -629,9 +629,9 @@ class Kernel {
 
         // An entry's additions into its parents are made once the next entry's parents are
         // found: the parents' slices, asked for as soon as they are known, then have that scan
-        // to arrive in (whole runs of 100,000 nodes, whose slices come from memory, took 6-11%
-        // less). The two entries touch different bits of any node they share: a node lies on one
-        // level for each source, and each source's count is a bit lane of its own.
+        // to arrive in (whole runs of 100,000 nodes, whose slices come from memory, took up to
+        // a tenth less). The two entries touch different bits of any node they share: a node lies
+        // on one level for each source, and each source's count is a bit lane of its own.
         int current = 0;               // the set of subtree and parents this entry fills
         std::size_t held_parents = 0;  // the entry before's, in the other set
         int held_top = 0;
