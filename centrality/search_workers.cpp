@@ -38,9 +38,7 @@ namespace {
 
 // The rounds of batches `workers` workers take for a network of that size on `kernel`.
 std::int64_t Rounds(SearchKernel kernel, std::int32_t node_count, unsigned workers) {
-    const std::int64_t width = SourcesPerBatch(kernel);
-    const std::int64_t batches = (node_count + width - 1) / width;
-    return (batches + workers - 1) / workers;
+    return (std::int64_t{BatchCount(node_count, kernel)} + workers - 1) / workers;
 }
 
 bool WiderPays(std::int32_t node_count, const MemoryHeadroom& room, unsigned workers,

@@ -12,11 +12,6 @@
 
 namespace lumova {
 
-std::int32_t BatchCount(std::int32_t node_count, SearchKernel kernel) {
-    const std::int32_t width = SourcesPerBatch(kernel);
-    return (node_count + width - 1) / width;
-}
-
 PathCounters SearchBatches(const SearchGraph& graph, std::span<const std::int32_t> batches,
                            SearchKernel kernel, unsigned thread_count, RunControl* control) {
     const std::int32_t n = graph.node_count;

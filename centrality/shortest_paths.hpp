@@ -1,9 +1,9 @@
 #pragma once
 // Dijkstra: the all-pairs shortest-path search behind closeness and betweenness. Links are
 // unweighted, so the search is breadth-first, one per source, 64, 256 or 512 sources a word
-// per node (SourceBatchSearch; one at a time on very deep networks); each worker keeps a few words
-// per node, a bounded number of level entries and its own path tallies,
-// nothing per pair of nodes. For every pair i < j it finds whether j is reachable from i, the
+// per node (SourceBatchSearch; one at a time on very deep networks); each worker keeps a few
+// words per node, a bounded number of level entries and its own path tallies, nothing per pair
+// of nodes. For every pair i < j it finds whether j is reachable from i, the
 // hop distance, and one path: from j, step each time to the highest-numbered neighbour one hop
 // nearer to i. It yields each node's distance sum, the found paths on which each node lies
 // (ends included) and the connected pairs; self-links play no part. Reads the
@@ -78,10 +78,6 @@ struct PathCounters {
     std::vector<std::int64_t> reached_counts;
     std::vector<std::int64_t> inner_counts;
 };
-
-// The batches of `kernel`'s width: batch b holds the sources numbered
-// b * SourcesPerBatch(kernel) + 1 and up.
-std::int32_t BatchCount(std::int32_t node_count, SearchKernel kernel);
 
 // Searches the given batches on `thread_count` workers (0: DefaultThreadCount()); `control`
 // counts their sources and stops them as Dijkstra says.

@@ -113,6 +113,11 @@ std::int32_t SourcesPerBatch(SearchKernel kernel) {
     return batch_kernel::Kernel<1>::kSources;
 }
 
+std::int32_t BatchCount(std::int32_t node_count, SearchKernel kernel) {
+    const std::int32_t width = SourcesPerBatch(kernel);
+    return (node_count + width - 1) / width;
+}
+
 std::int64_t WorkerBytes(SearchKernel kernel, std::int32_t node_count) {
     if (kernel == SearchKernel::kSingle) {
         // The distance, the received count and the queue's entry of every node.

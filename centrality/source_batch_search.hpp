@@ -46,6 +46,10 @@ bool ProcessorRuns(SearchKernel kernel);
 
 std::int32_t SourcesPerBatch(SearchKernel kernel);
 
+// The batches of `kernel`'s width: batch b holds the sources numbered
+// b * SourcesPerBatch(kernel) + 1 and up.
+std::int32_t BatchCount(std::int32_t node_count, SearchKernel kernel);
+
 // The entries of levels (a node and its word) a worker keeps at once besides its checkpoints:
 // eight a node, enough for every level of a batch on the shallow networks (where a node lies on
 // four to six levels of a batch's sources; four a node made random networks of 10,000 nodes a
