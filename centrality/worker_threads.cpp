@@ -1,9 +1,17 @@
 #include "centrality/worker_threads.hpp"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cfenv>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,6 +39,108 @@ unsigned DefaultThreadCount() {
     return processors > 0 ? processors : 1;
 }
 
+namespace {
+
+// The threads that run workers 1 and up, kept from one RunWorkers to the next: a report runs
+// the search and three rankings on every CPU, and starting and joining fifteen threads took
+// about a millisecond each time, a tenth of the stages around the search of a network of
+// 10,000 nodes. One caller at a time has them (Take); a call made while they are busy, from
+// another thread or from inside a worker, starts threads of its own instead, as every call
+// once did. A kept thread takes the caller's floating-point environment and signal mask for
+// each call, which is what a thread started by the caller would have inherited.
+class WorkerPool {
+  public:
+    // The pool of this process. A child made by fork has none of its parent's threads: it
+    // starts a pool of its own, and the parent's is left as it was copied.
+    static WorkerPool& OfThisProcess() {
+        static std::atomic<WorkerPool*> pool{nullptr};
+        WorkerPool* current = pool.load();
+        const pid_t process = ::getpid();
+        if (current == nullptr || current->process_ != process) {
+            // Threads and their pool live as long as the process: a worker still waiting when
+            // the process ends is ended with it, and no worker outlives what it waits on.
+            auto* fresh = new WorkerPool(process);  // NOLINT(cppcoreguidelines-owning-memory)
+            if (pool.compare_exchange_strong(current, fresh)) return *fresh;
+            delete fresh;  // NOLINT(cppcoreguidelines-owning-memory)
+            return *current;
+        }
+        return *current;
+    }
+
+    // Takes the pool for the calling thread's call, or says it is taken. An atomic flag, not a
+    // mutex: a worker of the call, the caller itself among them, may ask again.
+    bool Take() { return !taken_.exchange(true); }
+    void Give() { taken_ = false; }
+
+    // Runs work(1) .. work(count - 1) on the kept threads (starting those missing) while the
+    // caller runs work(0), and waits for them. Only between Take and Give.
+    void Run(unsigned count, const std::function<void(unsigned)>& work) {
+        CallerState state;
+        std::fegetenv(&state.environment);
+        pthread_sigmask(SIG_SETMASK, nullptr, &state.signals);
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (started_ + 1 < count) {
+            try {
+                std::thread(&WorkerPool::Serve, this, started_ + 1, generation_).detach();
+            } catch (const std::system_error&) {
+                break;  // fewer workers share the same items
+            }
+            ++started_;
+        }
+        job_ = &work;
+        state_ = &state;
+        job_workers_ = std::min(count, started_ + 1);
+        busy_ = job_workers_ - 1;
+        ++generation_;
+        lock.unlock();
+        wake_.notify_all();
+        work(0);
+        lock.lock();
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+        state_ = nullptr;
+    }
+
+  private:
+    struct CallerState {
+        fenv_t environment;
+        sigset_t signals;
+    };
+
+    explicit WorkerPool(pid_t process) : process_(process) {}
+
+    void Serve(unsigned index, std::uint64_t seen) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return generation_ != seen; });
+            seen = generation_;
+            if (index >= job_workers_) continue;
+            const std::function<void(unsigned)>& work = *job_;
+            const CallerState& state = *state_;
+            lock.unlock();
+            std::fesetenv(&state.environment);
+            pthread_sigmask(SIG_SETMASK, &state.signals, nullptr);
+            work(index);
+            lock.lock();
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    const pid_t process_;
+    std::atomic<bool> taken_{false};
+    std::mutex mutex_;  // guards what follows
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    unsigned started_ = 0;          // the kept threads, workers 1 .. started_
+    std::uint64_t generation_ = 0;  // one more for every call
+    const std::function<void(unsigned)>* job_ = nullptr;
+    const CallerState* state_ = nullptr;
+    unsigned job_workers_ = 0;  // the call's workers: the caller and kept threads 1 .. this - 1
+    unsigned busy_ = 0;         // kept threads still in the call's work
+};
+
+}  // namespace
+
 void RunWorkers(unsigned count, const std::function<void(unsigned worker)>& work) {
     if (count == 0) count = 1;
     std::vector<std::exception_ptr> failures(count);
@@ -42,17 +152,25 @@ void RunWorkers(unsigned count, const std::function<void(unsigned worker)>& work
         }
     };
 
-    std::vector<std::thread> threads;
-    threads.reserve(count - 1);
-    for (unsigned worker = 1; worker < count; ++worker) {
-        try {
-            threads.emplace_back(guarded, worker);
-        } catch (const std::system_error&) {
-            break;  // fewer workers share the same items
+    WorkerPool& pool = WorkerPool::OfThisProcess();
+    if (count == 1) {
+        guarded(0);
+    } else if (pool.Take()) {
+        pool.Run(count, guarded);  // guarded lets no exception out
+        pool.Give();
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(count - 1);
+        for (unsigned worker = 1; worker < count; ++worker) {
+            try {
+                threads.emplace_back(guarded, worker);
+            } catch (const std::system_error&) {
+                break;  // fewer workers share the same items
+            }
         }
+        guarded(0);
+        for (std::thread& thread : threads) thread.join();
     }
-    guarded(0);
-    for (std::thread& thread : threads) thread.join();
     for (const std::exception_ptr& failure : failures) {
         if (failure) std::rethrow_exception(failure);
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The worker threads of the all-pairs search, and how many there are by default: the CPUs this
 // process may run on (its affinity mask, so a run confined by taskset or a container's cpuset
-// uses what it was given). Workers exist only while RunWorkers runs; the calling thread is one
-// of them, and every other is joined before RunWorkers returns. A worker's exception is
-// rethrown on the calling thread once all have stopped.
+// uses what it was given). The calling thread is one of the workers, and every other has
+// finished its work before RunWorkers returns; the threads themselves are kept for the next
+// call. A worker's exception is rethrown on the calling thread once all have stopped.
 
 #include <functional>
 
@@ -14,9 +14,10 @@ namespace lumova {
 unsigned DefaultThreadCount();
 
 // Calls work(0) on the calling thread and work(1) .. work(count - 1) on threads of their own,
-// joins them all, then rethrows the first exception that a worker let out, if any. A thread
-// that the system refuses to start is left out: `work` must share its items dynamically, so
-// that any number of workers finishes them.
+// each with the caller's floating-point environment and signal mask, waits for them all, then
+// rethrows the first exception that a worker let out, if any. A thread that the system refuses
+// to start is left out: `work` must share its items dynamically, so that any number of workers
+// finishes them.
 void RunWorkers(unsigned count, const std::function<void(unsigned worker)>& work);
 
 }  // namespace lumova

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cfenv>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -52,6 +55,70 @@ TEST(RunWorkers, ExceptionOfAWorkerReachesTheCallerAfterAllHaveStopped) {
                             }),
                  std::runtime_error);
     EXPECT_EQ(finished.load(), 3);
+}
+
+// The threads are kept from one call to the next; each call's workers must still start as
+// threads of the caller would: with its rounding mode and exception flags.
+TEST(RunWorkers, WorkersTakeTheCallersFloatingPointEnvironmentOnEveryCall) {
+    const int original = std::fegetround();
+    for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TONEAREST}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        if (mode == FE_DOWNWARD) std::feraiseexcept(FE_INEXACT);
+        std::vector<int> modes(6, -1);
+        std::vector<int> inexact(6, -1);
+        RunWorkers(6, [&](unsigned worker) {
+            modes[worker] = std::fegetround();
+            inexact[worker] = std::fetestexcept(FE_INEXACT) != 0 ? 1 : 0;
+            std::fesetround(FE_TOWARDZERO);  // left behind for the next call to undo
+            std::feraiseexcept(FE_INEXACT);
+        });
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (unsigned worker = 1; worker < 6; ++worker) {
+            EXPECT_EQ(modes[worker], mode) << "worker " << worker;
+            EXPECT_EQ(inexact[worker], mode == FE_DOWNWARD ? 1 : 0) << "worker " << worker;
+        }
+    }
+    std::fesetround(original);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// While one call has the kept threads, a call from inside a worker and calls from other threads
+// get workers of their own, and every call sees each of its workers once.
+TEST(RunWorkers, CallsFromWorkersAndFromOtherThreadsAllFinish) {
+    std::atomic<int> inner_calls{0};
+    RunWorkers(4, [&](unsigned) { RunWorkers(3, [&](unsigned) { ++inner_calls; }); });
+    EXPECT_EQ(inner_calls.load(), 12);
+
+    std::vector<std::atomic<int>> calls(std::size_t{4} * 5);
+    std::vector<std::thread> callers;
+    for (unsigned caller = 0; caller < 4; ++caller) {
+        callers.emplace_back([&calls, caller] {
+            for (int round = 0; round < 50; ++round) {
+                RunWorkers(5, [&](unsigned worker) { ++calls[std::size_t{caller} * 5 + worker]; });
+            }
+        });
+    }
+    for (std::thread& caller : callers) caller.join();
+    for (const std::atomic<int>& count : calls) EXPECT_EQ(count.load(), 50);
+}
+
+// A child made by fork has none of the parent's threads, only its own.
+TEST(RunWorkers, AForkedChildRunsItsOwnWorkers) {
+    RunWorkers(4, [](unsigned) {});  // the parent's threads exist
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);  // a child waiting for threads it lacks ends by the alarm, not never
+        std::atomic<int> calls{0};
+        RunWorkers(4, [&](unsigned) { ++calls; });
+        RunWorkers(4, [&](unsigned) { ++calls; });
+        ::_exit(calls.load() == 8 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
