@@ -339,6 +339,10 @@ class Kernel {
             LevelEntryBudget(graph.node_count) + static_cast<std::size_t>(graph.node_count) + 1;
         levels_.nodes.reserve(room);
         levels_.masks.reserve(room);
+        // Room for a block of high slices for every node, so that the pool never moves either
+        // (WorkerBytes counts as much): only the part in use is ever written.
+        high_pool_.reserve((static_cast<std::size_t>(graph.node_count) + 1) *
+                           static_cast<std::size_t>(high_slices_));
     }
 
     // The sources are the nodes numbered first_number .. first_number + source_count - 1.

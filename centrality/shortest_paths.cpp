@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "centrality/huge_pages.hpp"
 #include "centrality/search_workers.hpp"
 #include "centrality/worker_threads.hpp"
 #include "ground/memory_limits.hpp"
@@ -48,6 +49,9 @@ PathCounters SearchBatches(const SearchGraph& graph, std::span<const std::int32_
             throw;
         }
     });
+
+    // The workers' arrays are back in their chunks: those go while the run goes on.
+    TrimSpareChunksAside();
 
     // Integer sums, so the order of the workers and of their batches cannot change a digit.
     for (const std::vector<std::int64_t>& mine : inner_counts) {
