@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace lumova {
@@ -32,7 +30,9 @@ namespace {
 // already in place. Unmapping a chunk at once cost a search of 10,000 nodes on fifteen threads
 // a tenth of its time: each unmapping stops every thread of the process to drop the pages
 // from its address translations, and the workers that end first did so while the others still
-// searched. TrimSpareChunks unmaps the spares, away from the search.
+// searched, and unmapping the spares once all had ended, even on every worker at once, took
+// 4-20 ms. So they stay for the next search, until one measures the memory it has
+// (HeadroomForWorkers) or the standard measures start, and the process's end takes them.
 constexpr std::size_t kChunkBytes = 4 * kHugePageBytes;
 constexpr std::size_t kChunkHeaderBytes = 64;
 constexpr std::uint64_t kOpen = std::uint64_t{1} << 40;
@@ -44,6 +44,7 @@ std::atomic<std::uint64_t>& CountOf(char* chunk) {
 }
 
 std::mutex spare_mutex;
+
 std::vector<char*>& SpareChunks() {
     static auto* const spares = [] {
         // A fork while another thread holds the list would leave the child's copy locked for
@@ -131,18 +132,6 @@ void TrimSpareChunks() {
             SpareChunks().pop_back();
         }
         static_cast<void>(munmap(chunk, kChunkBytes));
-    }
-}
-
-void TrimSpareChunksAside() {
-    {
-        const std::lock_guard<std::mutex> lock(spare_mutex);
-        if (SpareChunks().empty()) return;
-    }
-    try {
-        std::thread(TrimSpareChunks).detach();
-    } catch (const std::system_error&) {
-        TrimSpareChunks();
     }
 }
 

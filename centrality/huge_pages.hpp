@@ -26,10 +26,9 @@ void AdviseHugePages(void* data, std::size_t bytes);
 inline constexpr std::size_t kArenaFromBytes = std::size_t{64} << 10;
 void* TakeFromThreadArena(std::size_t bytes, std::size_t alignment);
 void GiveBackToArena(void* data);
-// Gives the chunks no block is in back to the system: TrimSpareChunks on the calling thread,
-// TrimSpareChunksAside on a thread of its own, so that the caller goes on at once.
+// Gives the chunks no block is in back to the system. Any number of threads may share the
+// work, each taking the next spare until none is left.
 void TrimSpareChunks();
-void TrimSpareChunksAside();
 
 // Whether this build takes arrays from the arenas: not under the address sanitizer, which sees
 // into the ordinary allocations only.

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "centrality/huge_pages.hpp"
+
 namespace lumova {
+
+MemoryHeadroom HeadroomForWorkers() {
+    TrimSpareChunks();
+    return ReadMemoryHeadroom();
+}
 
 std::int64_t SearchWorkerBytes(SearchKernel kernel, std::int32_t node_count) {
     const std::int64_t tallies = (static_cast<std::int64_t>(node_count) + 1) * 8;

@@ -38,6 +38,11 @@ struct WorkerChoice {
     unsigned workers;
 };
 
+// The memory left for a search's workers, once the arenas' spare chunks of an earlier search
+// (huge_pages) are given back: kept for the next search to reuse, they would otherwise count
+// as taken.
+MemoryHeadroom HeadroomForWorkers();
+
 // How many of `requested` workers of `kernel` fit in `room` (what is left under each limit once
 // the shared memory is taken): under an address-space limit each counts its thread's mappings
 // too.

@@ -5,7 +5,6 @@
 #include <numeric>
 #include <optional>
 
-#include "centrality/huge_pages.hpp"
 #include "centrality/search_workers.hpp"
 #include "centrality/worker_threads.hpp"
 #include "ground/memory_limits.hpp"
@@ -49,9 +48,6 @@ PathCounters SearchBatches(const SearchGraph& graph, std::span<const std::int32_
             throw;
         }
     });
-
-    // The workers' arrays are back in their chunks: those go while the run goes on.
-    TrimSpareChunksAside();
 
     // Integer sums, so the order of the workers and of their batches cannot change a digit.
     for (const std::vector<std::int64_t>& mine : inner_counts) {
@@ -130,7 +126,7 @@ std::int64_t LevelsFromFirstNode(const AdjacencyMatrix& matrix) {
 SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thread_count) {
     const std::int32_t n = matrix.NodeCount();
     // The room left once the search's copy of the network and its counters are made.
-    MemoryHeadroom room = ReadMemoryHeadroom();
+    MemoryHeadroom room = HeadroomForWorkers();
     const auto shared =
         static_cast<std::uint64_t>(SharedSearchBytes(n, matrix.NeighbourEntryCount()));
     for (std::optional<std::uint64_t>* left :

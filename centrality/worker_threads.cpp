@@ -53,14 +53,20 @@ class WorkerPool {
     // The pool of this process. A child made by fork has none of its parent's threads: it
     // starts a pool of its own, and the parent's is left as it was copied.
     static WorkerPool& OfThisProcess() {
-        static std::atomic<WorkerPool*> pool{nullptr};
-        WorkerPool* current = pool.load();
+        WorkerPool* current = pool_.load();
         const pid_t process = ::getpid();
         if (current == nullptr || current->process_ != process) {
-            // Threads and their pool live as long as the process: a worker still waiting when
+            // The pool lives as long as the process, never destroyed: a worker still waiting when
             // the process ends is ended with it, and no worker outlives what it waits on.
             auto* fresh = new WorkerPool(process);  // NOLINT(cppcoreguidelines-owning-memory)
-            if (pool.compare_exchange_strong(current, fresh)) return *fresh;
+            if (pool_.compare_exchange_strong(current, fresh)) {
+                static const bool registered = [] {
+                    pthread_atfork(&WorkerPool::RetireBeforeFork, nullptr, nullptr);
+                    return true;
+                }();
+                static_cast<void>(registered);
+                return *fresh;
+            }
             delete fresh;  // NOLINT(cppcoreguidelines-owning-memory)
             return *current;
         }
@@ -81,7 +87,7 @@ class WorkerPool {
         std::unique_lock<std::mutex> lock(mutex_);
         while (started_ + 1 < count) {
             try {
-                std::thread(&WorkerPool::Serve, this, started_ + 1, generation_).detach();
+                threads_.emplace_back(&WorkerPool::Serve, this, started_ + 1, generation_);
             } catch (const std::system_error&) {
                 break;  // fewer workers share the same items
             }
@@ -109,11 +115,32 @@ class WorkerPool {
 
     explicit WorkerPool(pid_t process) : process_(process) {}
 
+    // A process that forks while the kept threads wait would be one of many threads: its
+    // child may then start none of its own (the thread sanitizer refuses to) and, strictly, may
+    // call nothing but what a signal handler may. So the threads end and are joined before
+    // every fork, unless a call has them, and the next call starts them again.
+    static void RetireBeforeFork() {
+        WorkerPool* const pool = pool_.load();
+        if (pool == nullptr || pool->process_ != ::getpid() || !pool->Take()) return;
+        {
+            const std::lock_guard<std::mutex> lock(pool->mutex_);
+            pool->retiring_ = true;
+            ++pool->generation_;
+        }
+        pool->wake_.notify_all();
+        for (std::thread& thread : pool->threads_) thread.join();
+        pool->threads_.clear();
+        pool->started_ = 0;
+        pool->retiring_ = false;
+        pool->Give();
+    }
+
     void Serve(unsigned index, std::uint64_t seen) {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return generation_ != seen; });
             seen = generation_;
+            if (retiring_) return;
             if (index >= job_workers_) continue;
             const std::function<void(unsigned)>& work = *job_;
             const CallerState& state = *state_;
@@ -126,9 +153,11 @@ class WorkerPool {
         }
     }
 
+    static inline std::atomic<WorkerPool*> pool_{nullptr};
     const pid_t process_;
     std::atomic<bool> taken_{false};
-    std::mutex mutex_;  // guards what follows
+    std::vector<std::thread> threads_;  // workers 1 .. started_, joined only before a fork
+    std::mutex mutex_;                  // guards what follows
     std::condition_variable wake_;
     std::condition_variable done_;
     unsigned started_ = 0;          // the kept threads, workers 1 .. started_
@@ -137,6 +166,7 @@ class WorkerPool {
     const CallerState* state_ = nullptr;
     unsigned job_workers_ = 0;  // the call's workers: the caller and kept threads 1 .. this - 1
     unsigned busy_ = 0;         // kept threads still in the call's work
+    bool retiring_ = false;     // the threads are to end
 };
 
 }  // namespace

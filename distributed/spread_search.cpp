@@ -80,7 +80,7 @@ void SumOnFirstProcess(std::vector<std::int64_t>& values, const ProcessGroup& gr
 // The workers this process runs for a network of that size: as many of `requested` (0: its
 // CPUs) as fit in the memory it has left once the search's copy of the network is made.
 unsigned WorkersHere(const SearchGraph& graph, SearchKernel kernel, unsigned requested) {
-    MemoryHeadroom room = ReadMemoryHeadroom();
+    MemoryHeadroom room = HeadroomForWorkers();
     const auto shared = static_cast<std::uint64_t>(
         SharedSearchBytes(graph.node_count, graph.NeighbourEntryCount()));
     for (std::optional<std::uint64_t>* left :

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "centrality/huge_pages.hpp"
 #include "centrality/source_batch_search.hpp"
 #include "centrality/worker_threads.hpp"
 #include "standard/batch_ordered_sum.hpp"
@@ -71,6 +72,7 @@ AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
     const unsigned workers =
         std::max(1u, std::min(requested, static_cast<unsigned>(std::max(batch_count, 1))));
     BatchOrderedSum dependency_sum(length, static_cast<std::int32_t>(4 * workers));
+    TrimSpareChunks();  // what the report's search kept for reuse, before this one's memory
     std::atomic<std::int32_t> next_batch{0};
     StartCount(control, "sources", n);
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cfenv>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -103,9 +104,24 @@ TEST(RunWorkers, CallsFromWorkersAndFromOtherThreadsAllFinish) {
     for (const std::atomic<int>& count : calls) EXPECT_EQ(count.load(), 50);
 }
 
-// A child made by fork has none of the parent's threads, only its own.
-TEST(RunWorkers, AForkedChildRunsItsOwnWorkers) {
-    RunWorkers(4, [](unsigned) {});  // the parent's threads exist
+// The threads of the process's own, in /proc.
+int ThreadsOfThisProcess() {
+    int threads = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        static_cast<void>(entry);
+        ++threads;
+    }
+    return threads;
+}
+
+// The kept threads end before a fork, so that the process forks as one thread (a child of a
+// process of many may, strictly, call only what a signal handler may, and the thread sanitizer
+// refuses it new threads); the child starts workers of its own, and the parent's next call
+// starts its threads again.
+TEST(RunWorkers, ThreadsEndBeforeAForkAndBothSidesRunWorkersAfter) {
+    RunWorkers(4, [](unsigned) {});                     // the parent's threads exist
+    const int threads_before = ThreadsOfThisProcess();  // a sanitizer may add one of its own
+    ASSERT_GE(threads_before, 4);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -115,10 +131,15 @@ TEST(RunWorkers, AForkedChildRunsItsOwnWorkers) {
         RunWorkers(4, [&](unsigned) { ++calls; });
         ::_exit(calls.load() == 8 ? 0 : 1);
     }
+    EXPECT_LE(ThreadsOfThisProcess(), threads_before - 3);  // the kept ones ended before it
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::atomic<int> calls{0};
+    RunWorkers(4, [&](unsigned) { ++calls; });
+    EXPECT_EQ(calls.load(), 4);
 }
 
 }  // namespace
