@@ -27,12 +27,12 @@ namespace {
 // its address rounded down. A chunk's first line holds its count: the blocks given out and not
 // yet back, and kOpen while its thread still carves from it. Whoever brings the count to 0
 // puts the chunk on the spare list, where the next chunk asked for comes from with its pages
-// already in place. Unmapping a chunk at once cost a search of 10,000 nodes on fifteen threads
-// a tenth of its time: each unmapping stops every thread of the process to drop the pages
-// from its address translations, and the workers that end first did so while the others still
-// searched, and unmapping the spares once all had ended, even on every worker at once, took
-// 4-20 ms. So they stay for the next search, until one measures the memory it has
-// (HeadroomForWorkers) or the standard measures start, and the process's end takes them.
+// already in place. The spares stay until a search measures the memory it has
+// (HeadroomForWorkers) or the standard measures start; the process's end takes the rest.
+// Unmapping a chunk as its worker ended cost a search of 10,000 nodes on fifteen threads a
+// tenth of its time (each unmapping stops every thread of the process to drop the pages from
+// its address translations, and the others were still searching), and unmapping them all once
+// the search had ended took 4-20 ms, even on every worker at once.
 constexpr std::size_t kChunkBytes = 4 * kHugePageBytes;
 constexpr std::size_t kChunkHeaderBytes = 64;
 constexpr std::uint64_t kOpen = std::uint64_t{1} << 40;

@@ -26,8 +26,7 @@ void AdviseHugePages(void* data, std::size_t bytes);
 inline constexpr std::size_t kArenaFromBytes = std::size_t{64} << 10;
 void* TakeFromThreadArena(std::size_t bytes, std::size_t alignment);
 void GiveBackToArena(void* data);
-// Gives the chunks no block is in back to the system. Any number of threads may share the
-// work, each taking the next spare until none is left.
+// Gives the chunks no block is in back to the system.
 void TrimSpareChunks();
 
 // Whether this build takes arrays from the arenas: not under the address sanitizer, which sees

@@ -85,17 +85,17 @@ class WorkerPool {
         std::fegetenv(&state.environment);
         pthread_sigmask(SIG_SETMASK, nullptr, &state.signals);
         std::unique_lock<std::mutex> lock(mutex_);
-        while (started_ + 1 < count) {
+        while (threads_.size() + 1 < count) {
             try {
-                threads_.emplace_back(&WorkerPool::Serve, this, started_ + 1, generation_);
+                const auto index = static_cast<unsigned>(threads_.size() + 1);
+                threads_.emplace_back(&WorkerPool::Serve, this, index, generation_);
             } catch (const std::system_error&) {
                 break;  // fewer workers share the same items
             }
-            ++started_;
         }
         job_ = &work;
         state_ = &state;
-        job_workers_ = std::min(count, started_ + 1);
+        job_workers_ = std::min(count, static_cast<unsigned>(threads_.size() + 1));
         busy_ = job_workers_ - 1;
         ++generation_;
         lock.unlock();
@@ -130,7 +130,6 @@ class WorkerPool {
         pool->wake_.notify_all();
         for (std::thread& thread : pool->threads_) thread.join();
         pool->threads_.clear();
-        pool->started_ = 0;
         pool->retiring_ = false;
         pool->Give();
     }
@@ -156,11 +155,10 @@ class WorkerPool {
     static inline std::atomic<WorkerPool*> pool_{nullptr};
     const pid_t process_;
     std::atomic<bool> taken_{false};
-    std::vector<std::thread> threads_;  // workers 1 .. started_, joined only before a fork
+    std::vector<std::thread> threads_;  // workers 1 .. size(), joined only before a fork
     std::mutex mutex_;                  // guards what follows
     std::condition_variable wake_;
     std::condition_variable done_;
-    unsigned started_ = 0;          // the kept threads, workers 1 .. started_
     std::uint64_t generation_ = 0;  // one more for every call
     const std::function<void(unsigned)>* job_ = nullptr;
     const CallerState* state_ = nullptr;
@@ -182,10 +180,9 @@ void RunWorkers(unsigned count, const std::function<void(unsigned worker)>& work
         }
     };
 
-    WorkerPool& pool = WorkerPool::OfThisProcess();
     if (count == 1) {
         guarded(0);
-    } else if (pool.Take()) {
+    } else if (WorkerPool& pool = WorkerPool::OfThisProcess(); pool.Take()) {
         pool.Run(count, guarded);  // guarded lets no exception out
         pool.Give();
     } else {
