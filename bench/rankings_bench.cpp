@@ -65,8 +65,12 @@ void RankingsOf(benchmark::State& state, std::vector<Real80> (*make)(std::int32_
 
 void BM_RankingsDegrees(benchmark::State& state) { RankingsOf(state, DegreeLikeValues); }
 void BM_RankingsClosenessValues(benchmark::State& state) { RankingsOf(state, ClosenessLikeValues); }
-BENCHMARK(BM_RankingsDegrees)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RankingsClosenessValues)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingsDegrees)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankingsClosenessValues)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

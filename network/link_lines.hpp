@@ -61,7 +61,24 @@ LinesEnd ReadLinkLines(ByteSource& source, OnLine&& on_line) {
             const char* line_feed =
                 static_cast<const char*>(std::memchr(p, kLineFeed, stop_of_block - p));
             const char* const stop = line_feed != nullptr ? line_feed : stop_of_block;
-            // Most lines hold no CR but the one before the LF: copy around the CRs in runs.
+            // A whole line inside the block with no CR but one just before its LF, as nearly
+            // every line is, is handed on where it lies rather than copied out.
+            if (line_feed != nullptr && line.empty() && shape.dropped_crs == 0) {
+                const char* const cr =
+                    static_cast<const char*>(std::memchr(p, kCarriageReturn, stop - p));
+                if (cr == nullptr || cr + 1 == stop) {
+                    shape.dropped_crs = cr == nullptr ? 0 : 1;
+                    shape.ended_by_cr_lf = cr != nullptr;
+                    on_line(std::string_view(
+                                p, static_cast<std::size_t>((cr != nullptr ? cr : stop) - p)),
+                            shape);
+                    shape = LineShape{};
+                    at_line_start = true;
+                    p = line_feed + 1;
+                    continue;
+                }
+            }
+            // Any other line is copied out around its CRs, in runs.
             while (p != stop) {
                 const char* cr =
                     static_cast<const char*>(std::memchr(p, kCarriageReturn, stop - p));

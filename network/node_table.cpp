@@ -34,10 +34,11 @@ bool SameNodeName(std::string_view a, std::string_view b) {
 
 std::size_t NodeTable::SlotOf(std::string_view name, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     std::size_t slot = static_cast<std::size_t>(hash) & mask;
     while (true) {
-        const std::int32_t number = slots_[slot];
-        if (number == 0 || (hashes_[number] == hash && SameNodeName(names_[number], name))) {
+        const Slot& at = slots_[slot];
+        if (at.number == 0 || (at.tag == tag && SameNodeName(names_[at.number], name))) {
             return slot;
         }
         slot = (slot + 1) & mask;
@@ -45,29 +46,29 @@ std::size_t NodeTable::SlotOf(std::string_view name, std::uint64_t hash) const {
 }
 
 void NodeTable::Grow() {
-    std::vector<std::int32_t> old(slots_.size() * 2, 0);
+    std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
-    for (std::int32_t number : old) {
-        if (number == 0) continue;
-        std::size_t slot = static_cast<std::size_t>(hashes_[number]) & mask;
-        while (slots_[slot] != 0) slot = (slot + 1) & mask;
-        slots_[slot] = number;
+    for (const Slot& moving : old) {
+        if (moving.number == 0) continue;
+        std::size_t slot = static_cast<std::size_t>(hashes_[moving.number]) & mask;
+        while (slots_[slot].number != 0) slot = (slot + 1) & mask;
+        slots_[slot] = moving;
     }
 }
 
 std::int32_t NodeTable::FindNode(std::string_view name) const {
-    return slots_[SlotOf(name, FoldedHash(name))];
+    return slots_[SlotOf(name, FoldedHash(name))].number;
 }
 
 std::int32_t NodeTable::FindOrAdd(std::string_view name) {
     const std::uint64_t hash = FoldedHash(name);
-    std::size_t slot = SlotOf(name, hash);
-    if (slots_[slot] != 0) return slots_[slot];
+    const std::size_t slot = SlotOf(name, hash);
+    if (slots_[slot].number != 0) return slots_[slot].number;
     const std::int32_t number = NodeCount() + 1;
     names_.emplace_back(name);
     hashes_.push_back(hash);
-    slots_[slot] = number;
+    slots_[slot] = {number, static_cast<std::uint32_t>(hash >> 32)};
     if (static_cast<std::size_t>(number) * 2 > slots_.size()) Grow();
     return number;
 }

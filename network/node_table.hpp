@@ -35,9 +35,14 @@ class NodeTable {
     void Grow();
 
     std::vector<std::string> names_ = std::vector<std::string>(1);  // entry 0 unused
-    // Open addressing on the hash of the folded name: each slot holds a node number, 0 = free.
+    // Open addressing on the hash of the folded name: each slot holds a node number, 0 = free,
+    // and the hash's high half, so that a probe passes other names without looking them up.
     // Probing compares with SameNodeName, so no folded copy of a name is ever made.
-    std::vector<std::int32_t> slots_ = std::vector<std::int32_t>(1024, 0);
+    struct Slot {
+        std::int32_t number = 0;
+        std::uint32_t tag = 0;
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
     std::vector<std::uint64_t> hashes_ = std::vector<std::uint64_t>(1);  // per node number
 };
 
