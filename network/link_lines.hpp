@@ -67,12 +67,9 @@ LinesEnd ReadLinkLines(ByteSource& source, OnLine&& on_line) {
                 const char* const cr =
                     static_cast<const char*>(std::memchr(p, kCarriageReturn, stop - p));
                 if (cr == nullptr || cr + 1 == stop) {
-                    shape.dropped_crs = cr == nullptr ? 0 : 1;
-                    shape.ended_by_cr_lf = cr != nullptr;
-                    on_line(std::string_view(
-                                p, static_cast<std::size_t>((cr != nullptr ? cr : stop) - p)),
-                            shape);
-                    shape = LineShape{};
+                    const bool cr_lf = cr != nullptr;
+                    on_line(std::string_view(p, static_cast<std::size_t>((cr_lf ? cr : stop) - p)),
+                            LineShape{cr_lf ? 1 : 0, cr_lf});
                     at_line_start = true;
                     p = line_feed + 1;
                     continue;

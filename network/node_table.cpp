@@ -22,6 +22,9 @@ std::uint64_t FoldedHash(std::string_view name) {
     return hash ^ (hash >> 29);
 }
 
+// The half of a name's hash its slot keeps; the slot's place comes from the other half.
+std::uint32_t TagOf(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
 }  // namespace
 
 bool SameNodeName(std::string_view a, std::string_view b) {
@@ -34,7 +37,7 @@ bool SameNodeName(std::string_view a, std::string_view b) {
 
 std::size_t NodeTable::SlotOf(std::string_view name, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::uint32_t tag = TagOf(hash);
     std::size_t slot = static_cast<std::size_t>(hash) & mask;
     while (true) {
         const Slot& at = slots_[slot];
@@ -68,7 +71,7 @@ std::int32_t NodeTable::FindOrAdd(std::string_view name) {
     const std::int32_t number = NodeCount() + 1;
     names_.emplace_back(name);
     hashes_.push_back(hash);
-    slots_[slot] = {number, static_cast<std::uint32_t>(hash >> 32)};
+    slots_[slot] = {number, TagOf(hash)};
     if (static_cast<std::size_t>(number) * 2 > slots_.size()) Grow();
     return number;
 }
