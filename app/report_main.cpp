@@ -222,7 +222,11 @@ int UsageError(const std::string& message) {
 // One output: where it goes and the bytes it gets.
 struct Output {
     std::optional<std::string> path;  // none: standard output
-    std::string bytes;
+    std::string made;                 // the bytes, unless they are the report's
+    // The report is written from where its bytes lie: a copy would be the size of the file.
+    const lumova::Report* report = nullptr;
+
+    std::string_view bytes() const { return report != nullptr ? report->FileBytes() : made; }
 };
 
 // Says on standard error why an output could not be written; false then.
@@ -243,7 +247,7 @@ bool WriteOutputs(const std::vector<Output>& outputs, lumova::StopSignals& stop,
     for (const Output& output : outputs) {
         if (!output.path) continue;
         lumova::PendingOutputFile file;
-        const lumova::OutputFileResult result = stop.Prepare(*output.path, output.bytes, file);
+        const lumova::OutputFileResult result = stop.Prepare(*output.path, output.bytes(), file);
         stop.ExitIfStopped();
         if (!Said(result)) {
             ok = false;
@@ -255,13 +259,14 @@ bool WriteOutputs(const std::vector<Output>& outputs, lumova::StopSignals& stop,
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (!pending[i].in_place()) continue;
         const lumova::OutputFileResult result =
-            lumova::PlaceOutputFile(pending[i], pending_outputs[i]->bytes, &control);
+            lumova::PlaceOutputFile(pending[i], pending_outputs[i]->bytes(), &control);
         stop.ExitIfStopped();
         ok = Said(result) && ok;
     }
     for (const Output& output : outputs) {
         if (output.path) continue;
-        const lumova::OutputFileResult result = lumova::WriteStandardOutput(output.bytes, &control);
+        const lumova::OutputFileResult result =
+            lumova::WriteStandardOutput(output.bytes(), &control);
         stop.ExitIfStopped();
         ok = Said(result) && ok;
     }
@@ -571,8 +576,8 @@ int ReportMain(int argc, char** argv) {
     // standard output, as it always has.
     const bool report_to_file = arguments.report && *arguments.report != kStandardStream;
     if (report_wanted && !(outcome.file_unreadable && report_to_file)) {
-        outputs.push_back({arguments.report ? path_of(arguments.report) : std::nullopt,
-                           lumova::ReportFileBytes(report)});
+        outputs.push_back(
+            {arguments.report ? path_of(arguments.report) : std::nullopt, {}, &report});
         stop.ExitIfStopped();
     }
     // The table and the summary describe a network; without one there is nothing to write.

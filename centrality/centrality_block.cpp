@@ -16,9 +16,8 @@ namespace {
 
 constexpr std::string_view kColumnGap = "     ";
 
-// The row of rank r: the rank, the node's name and its value.
-void RankRow(std::int32_t r, const std::string& name, Real80 value, std::string& row) {
-    row.clear();
+// The row of rank r, added to `row`: the rank, the node's name and its value.
+void AddRankRow(std::int32_t r, const std::string& name, Real80 value, std::string& row) {
     row += FormatInteger(r);
     row += kColumnGap;
     row += name;
@@ -27,29 +26,42 @@ void RankRow(std::int32_t r, const std::string& name, Real80 value, std::string&
 }
 
 // The ranks one worker formats at a time: enough that handing them out costs nothing beside
-// formatting them (about a microsecond a row, most of it the value's conversion to decimal
-// digits), few enough that a ranking of 10,000 nodes keeps every thread busy.
+// formatting them (most of a row's time is the value's conversion to decimal digits), few
+// enough that a ranking of 10,000 nodes keeps every thread busy.
 constexpr std::int32_t kRanksAPiece = 256;
 
-// The rows of ranks 1 .. n, row[r] for rank r. Each row depends on its rank, its node and its
-// value alone, so that any number of workers gives the same rows.
-std::vector<std::string> FormatRankedRows(const CentralityRanking& ranking, const NodeTable& nodes,
-                                          std::int32_t n, unsigned thread_count) {
-    std::vector<std::string> rows(static_cast<std::size_t>(n) + 1);
-    const std::int32_t pieces = (n + kRanksAPiece - 1) / kRanksAPiece;
+// The rows of a piece of consecutive ranks, laid end to end, and the length of each.
+struct RowPiece {
+    std::string joined;
+    std::vector<std::uint32_t> lengths;
+};
+
+// The rows of ranks 1 .. n, in pieces of kRanksAPiece ranks. Each row depends on its rank, its
+// node and its value alone, so that any number of workers gives the same rows.
+std::vector<RowPiece> FormatRankedRows(const CentralityRanking& ranking, const NodeTable& nodes,
+                                       std::int32_t n, unsigned thread_count) {
+    const std::int32_t piece_count = (n + kRanksAPiece - 1) / kRanksAPiece;
+    std::vector<RowPiece> pieces(static_cast<std::size_t>(piece_count));
     std::atomic<std::int32_t> next{0};
-    RunWorkers(std::clamp<unsigned>(thread_count, 1, static_cast<unsigned>(pieces)), [&](unsigned) {
-        for (std::int32_t piece = next++; piece < pieces; piece = next++) {
-            const std::int32_t first = 1 + piece * kRanksAPiece;
-            const std::int32_t last = std::min(n, first + kRanksAPiece - 1);
-            for (std::int32_t r = first; r <= last; ++r) {
-                const auto rank = static_cast<std::size_t>(r);
-                RankRow(r, nodes.Name(ranking.RankOrder[rank]), ranking.RankedValues[rank],
-                        rows[rank]);
-            }
-        }
-    });
-    return rows;
+    RunWorkers(std::clamp<unsigned>(thread_count, 1, static_cast<unsigned>(piece_count)),
+               [&](unsigned) {
+                   for (std::int32_t p = next++; p < piece_count; p = next++) {
+                       const std::int32_t first = 1 + p * kRanksAPiece;
+                       const std::int32_t last = std::min(n, first + kRanksAPiece - 1);
+                       RowPiece& piece = pieces[static_cast<std::size_t>(p)];
+                       piece.lengths.reserve(static_cast<std::size_t>(last) + 1 -
+                                             static_cast<std::size_t>(first));
+                       for (std::int32_t r = first; r <= last; ++r) {
+                           const auto rank = static_cast<std::size_t>(r);
+                           const std::size_t before = piece.joined.size();
+                           AddRankRow(r, nodes.Name(ranking.RankOrder[rank]),
+                                      ranking.RankedValues[rank], piece.joined);
+                           piece.lengths.push_back(
+                               static_cast<std::uint32_t>(piece.joined.size() - before));
+                       }
+                   }
+               });
+    return pieces;
 }
 
 }  // namespace
@@ -85,12 +97,11 @@ void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanki
     // A fault of the ranking ends the run at the first row: the other rows go unformatted.
     std::string line;
     if (fault != ArithmeticFault::kNone) {
-        RankRow(1, name(1), ranking.RankedValues[1], line);
+        AddRankRow(1, name(1), ranking.RankedValues[1], line);
         report.Append(line, fault);
     }
-    std::vector<std::string> rows = FormatRankedRows(ranking, nodes, n, thread_count);
-    for (std::int32_t r = 1; r <= n; ++r) {
-        report.AppendOwned(std::move(rows[static_cast<std::size_t>(r)]), fault);
+    for (const RowPiece& piece : FormatRankedRows(ranking, nodes, n, thread_count)) {
+        report.AppendJoined(piece.joined, piece.lengths, fault);
     }
     report.Append({}, fault);
 
@@ -108,6 +119,21 @@ void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanki
     line += ", etc., are the most trivial nodes in the network.";
     report.Append(line, fault);
     report.Append({}, fault);
+}
+
+void ReserveCentralityBlocks(const NodeTable& nodes, int block_count, Report& report) {
+    // A block's lines beside its rows: the headings, the sentences and the empty lines.
+    constexpr std::size_t kOtherLines = 8;
+    // A row's value is 14 bytes long on average, 23 at most; room for a little more than the
+    // average does for most networks and costs nothing where it goes unused.
+    constexpr std::size_t kValueBytes = 16;
+    const std::int32_t n = nodes.NodeCount();
+    std::size_t name_bytes = 0;
+    for (std::int32_t node = 1; node <= n; ++node) name_bytes += nodes.Name(node).size();
+    const auto rows = static_cast<std::size_t>(n);
+    const std::size_t other_bytes = FormatInteger(n).size() + 2 * kColumnGap.size() + kValueBytes;
+    const auto blocks = static_cast<std::size_t>(block_count);
+    report.Reserve(blocks * (rows + kOtherLines), blocks * (name_bytes + rows * other_bytes + 256));
 }
 
 }  // namespace lumova

@@ -41,4 +41,8 @@ CentralityRanking RankCentrality(std::vector<Real80> node_values,
 void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanking& ranking,
                            const NodeTable& nodes, Report& report, unsigned thread_count = 1);
 
+// Makes room in the report for `block_count` blocks of the nodes' rows with their headings, so
+// that the report of a large network grows once instead of through every doubling.
+void ReserveCentralityBlocks(const NodeTable& nodes, int block_count, Report& report);
+
 }  // namespace lumova

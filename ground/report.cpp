@@ -45,33 +45,54 @@ const std::vector<std::string>& ReferenceBlock() {
     return block;
 }
 
-Report::Report() : lines_(ReferenceBlock()) {}
+Report::Report() {
+    for (const std::string& line : ReferenceBlock()) AppendUnchecked(line);
+}
+
+void Report::AppendUnchecked(std::string_view line) {
+    bytes_ += line;
+    ends_.push_back(bytes_.size());
+    bytes_ += "\r\n";
+}
 
 void Report::Append(std::string_view line) {
     RefuseIfFaulted(line, ArithmeticFault::kNone);
-    lines_.emplace_back(line);
+    AppendUnchecked(line);
 }
 
 void Report::Append(std::string_view line, ArithmeticFault formed_with) {
     RefuseIfFaulted(line, formed_with);
-    lines_.emplace_back(line);
+    AppendUnchecked(line);
 }
 
-void Report::AppendOwned(std::string&& line, ArithmeticFault formed_with) {
-    RefuseIfFaulted(line, formed_with);
-    lines_.push_back(std::move(line));
-}
-
-std::string ReportFileBytes(const Report& report) {
-    std::size_t size = 0;
-    for (const std::string& line : report.Lines()) size += line.size() + 2;
-    std::string bytes;
-    bytes.reserve(size);
-    for (const std::string& line : report.Lines()) {
-        bytes += line;
-        bytes += "\r\n";
+void Report::AppendJoined(std::string_view joined, std::span<const std::uint32_t> lengths,
+                          ArithmeticFault formed_with) {
+    if (lengths.empty()) return;
+    RefuseIfFaulted(joined.substr(0, lengths.front()), formed_with);
+    std::size_t at = 0;
+    for (const std::uint32_t length : lengths) {
+        AppendUnchecked(joined.substr(at, length));
+        at += length;
     }
-    return bytes;
 }
+
+void Report::Reserve(std::size_t lines, std::size_t bytes) {
+    ends_.reserve(ends_.size() + lines);
+    bytes_.reserve(bytes_.size() + bytes + 2 * lines);
+}
+
+std::string_view Report::Line(std::size_t index) const {
+    const std::size_t start = index == 0 ? 0 : ends_[index - 1] + 2;
+    return std::string_view(bytes_).substr(start, ends_[index] - start);
+}
+
+std::vector<std::string> Report::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(ends_.size());
+    for (std::size_t i = 0; i < ends_.size(); ++i) lines.emplace_back(Line(i));
+    return lines;
+}
+
+std::string ReportFileBytes(const Report& report) { return std::string(report.FileBytes()); }
 
 }  // namespace lumova

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "centrality/centrality_block.hpp"
 #include "centrality/worker_threads.hpp"
 #include "degree/degree_classes.hpp"
 #include "ground/arithmetic_environment.hpp"
@@ -136,6 +137,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         results.nodes = std::move(links.nodes);
         const NodeTable& nodes = results.nodes;
         const std::int32_t node_count = nodes.NodeCount();
+        // The three rankings' rows are most of a large network's report.
+        ReserveCentralityBlocks(nodes, 3, report);
 
         tracker.Enter("the network totals");
         results.totals = NetworkTotals{node_count, links.LinkCount()};

@@ -4,9 +4,12 @@
 
 #include "degree/network_totals.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
+
+using testing::LinesAfterReferenceBlock;
 
 TEST(NetworkTotals, SixLines) {
     Report report;
@@ -17,7 +20,7 @@ TEST(NetworkTotals, SixLines) {
                                                "Total number of nodes=5",
                                                "Total number of links=4",
                                                ""};
-    EXPECT_EQ(std::vector<std::string>(report.Lines().begin() + 9, report.Lines().end()), expected);
+    EXPECT_EQ(LinesAfterReferenceBlock(report), expected);
 }
 
 TEST(GlobalProperties, TypicalRunDegreesAndValues) {
@@ -34,7 +37,7 @@ TEST(GlobalProperties, TypicalRunDegreesAndValues) {
     const std::vector<std::string> expected = {"Clustering coefficient of network: 1.6",
                                                "Mean link density of network: 0.8",
                                                "Connectance of network: 0.4", ""};
-    EXPECT_EQ(std::vector<std::string>(report.Lines().begin() + 9, report.Lines().end()), expected);
+    EXPECT_EQ(LinesAfterReferenceBlock(report), expected);
 }
 
 TEST(GlobalProperties, ConnectanceBeyondThe32BitRange) {
@@ -58,7 +61,7 @@ TEST(GlobalProperties, OneNodeEndsAtTheConnectanceWithTheLinesBeforeIt) {
     EXPECT_EQ(properties.Connectance.fault, ArithmeticFault::kDivisionByZero);
     Report report;
     EXPECT_THROW(AppendGlobalProperties(properties, report), ArithmeticFailure);
-    EXPECT_EQ(std::vector<std::string>(report.Lines().begin() + 9, report.Lines().end()),
+    EXPECT_EQ(LinesAfterReferenceBlock(report),
               (std::vector<std::string>{"Clustering coefficient of network: 1",
                                         "Mean link density of network: 1"}));
     // The fault set aside for the lines is pending again afterwards.
