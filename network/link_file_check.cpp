@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <tuple>
 
 #include "ground/code_page_936.hpp"
 
@@ -235,10 +236,11 @@ void LinkFileChecker::SeeLine(std::string_view text, const LineShape& shape,
     }
     // The reader's node is the first spelling; a later one that differs in letter case only is
     // read as that node.
-    const std::pair<std::int32_t, std::string_view> named[] = {{numbers.a, fields.node_a},
-                                                               {numbers.b, fields.node_b}};
-    for (const auto& [number, name] : named) {
-        if (nodes.Name(number) == name) continue;
+    const std::tuple<std::int32_t, std::string_view, bool> named[] = {
+        {numbers.a, fields.node_a, numbers.a_spelled_as_stored},
+        {numbers.b, fields.node_b, numbers.b_spelled_as_stored}};
+    for (const auto& [number, name, spelled_as_stored] : named) {
+        if (spelled_as_stored) continue;
         if (check_.case_merged.count == 0) {
             check_.case_merged_as = Example(name);
             check_.case_merged_first = Example(nodes.Name(number));

@@ -84,11 +84,14 @@ bool CheckCallsForWarning(const LinkFileCheck& check);
 // default when nothing calls for another.
 ReaderChoice SuggestedReader(const LinkFileCheck& check);
 
-// The node numbers one line got: NodeA's and NodeB's, and how many nodes there were before.
+// The node numbers one line got: NodeA's and NodeB's, and how many nodes there were before;
+// and whether each name is spelled as its node's stored name.
 struct LineNodes {
     std::int32_t a;
     std::int32_t b;
     std::int32_t nodes_before;
+    bool a_spelled_as_stored = true;
+    bool b_spelled_as_stored = true;
 };
 
 class LinkFileChecker {

@@ -121,12 +121,15 @@ NumberedLinks ReadNumberedLinks(ByteSource& source, LinkFileChecker* checker,
         }
         const LinkFields fields = SplitLinkFields(line);
         const std::int32_t nodes_before = links.nodes.NodeCount();
-        const std::int32_t a = links.nodes.FindOrAdd(fields.node_a);
-        const std::int32_t b = links.nodes.FindOrAdd(fields.node_b);
-        links.pairs.Append(a, b);
+        const NodeTable::Found a = links.nodes.FindOrAddSpelling(fields.node_a);
+        const NodeTable::Found b = links.nodes.FindOrAddSpelling(fields.node_b);
+        links.pairs.Append(a.number, b.number);
         if (labels != nullptr) labels->Append(fields.third);
         if (checker != nullptr) {
-            checker->SeeLine(line, shape, fields, {a, b, nodes_before}, links.nodes);
+            checker->SeeLine(
+                line, shape, fields,
+                {a.number, b.number, nodes_before, a.spelled_as_stored, b.spelled_as_stored},
+                links.nodes);
         }
     });
     if (checker != nullptr) checker->SeeEnd(end, source);

@@ -28,19 +28,41 @@ class NodeTable {
     const std::string& Name(std::int32_t number) const { return names_[number]; }
 
     // The number of the node named `name`, added as the next node when there is none yet.
-    std::int32_t FindOrAdd(std::string_view name);
+    std::int32_t FindOrAdd(std::string_view name) { return FindOrAddSpelling(name).number; }
+
+    // The same, and whether `name` is spelled byte for byte as the node's stored name (always
+    // so for a node it adds): for a short name the table knows without looking at the name.
+    struct Found {
+        std::int32_t number;
+        bool spelled_as_stored;
+    };
+    Found FindOrAddSpelling(std::string_view name);
 
   private:
-    std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
+    // A name as the slots see it: its hash, the slot's check word and its first eight bytes,
+    // as they are and folded.
+    struct Key {
+        std::uint64_t hash;
+        std::uint32_t check;
+        std::uint64_t head;
+        std::uint64_t folded_head;
+    };
+    static Key KeyOf(std::string_view name);
+    std::size_t SlotOf(std::string_view name, const Key& key) const;
     void Grow();
 
     std::vector<std::string> names_ = std::vector<std::string>(1);  // entry 0 unused
-    // Open addressing on the hash of the folded name: each slot holds a node number, 0 = free,
-    // and the hash's high half, so that a probe passes other names without looking them up.
-    // Probing compares with SameNodeName, so no folded copy of a name is ever made.
+    // Open addressing on the hash of the folded name. Each slot holds a node number (0 =
+    // free), a check word (part of the hash and the name's length) and the stored name's first
+    // eight bytes, so that a probe passes other names, and finds a name of eight bytes or
+    // fewer (and knows whether it is spelled alike), without looking at the names themselves:
+    // in a table past the L2 cache, that look was a second wait on memory for every name of
+    // every line. Longer names are compared with SameNodeName, so no folded copy of a name is
+    // ever made.
     struct Slot {
         std::int32_t number = 0;
-        std::uint32_t tag = 0;
+        std::uint32_t check = 0;
+        std::uint64_t head = 0;
     };
     std::vector<Slot> slots_ = std::vector<Slot>(1024);
     std::vector<std::uint64_t> hashes_ = std::vector<std::uint64_t>(1);  // per node number

@@ -81,5 +81,43 @@ TEST(BuildNodeTable, GrowsPastTenThousandNames) {
     EXPECT_EQ(table.FindNode("N29999"), 30001);
 }
 
+// Names around the eight bytes the slots hold: the same up to a letter's case or not, apart
+// only past the eighth byte, or only by a trailing NUL, which the slots' zero padding must not
+// hide; each lookup also says whether the spelling is the stored one.
+TEST(NodeTable, NamesAroundEightBytes) {
+    struct Case {
+        std::string name;
+        std::int32_t number;
+        bool spelled_as_stored;
+    };
+    const Case cases[] = {
+        {"abcdefgh", 1, true},
+        {"ABCDEFGH", 1, false},
+        {"abcdefg", 2, true},
+        {std::string("abcdefg\0", 8), 3, true},
+        {"abcdefghi", 4, true},
+        {"abcdefghj", 5, true},
+        {"ABCDEFGHI", 4, false},
+        {"abcdefghI", 4, false},
+        {"abcdefgh", 1, true},
+        {std::string("ab\0", 3), 6, true},
+        {"ab", 7, true},
+        {"", 8, true},
+        {"a{", 9, true},
+        {"A[", 10, true},  // '{' and '[' do not fold into each other
+        {std::string(300, 'x') + "a", 11, true},
+        {std::string(300, 'x') + "b", 12, true},
+        {std::string(300, 'X') + "A", 11, false},
+    };
+    NodeTable table;
+    for (const Case& c : cases) {
+        const NodeTable::Found found = table.FindOrAddSpelling(c.name);
+        EXPECT_EQ(found.number, c.number) << c.name;
+        EXPECT_EQ(found.spelled_as_stored, c.spelled_as_stored) << c.name;
+        EXPECT_EQ(table.FindNode(c.name), c.number) << c.name;
+    }
+    EXPECT_EQ(table.NodeCount(), 12);
+}
+
 }  // namespace
 }  // namespace lumova
