@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "centrality/centrality_block.hpp"
+#include "centrality/ranking_beside.hpp"
 #include "centrality/worker_threads.hpp"
 #include "degree/degree_classes.hpp"
 #include "ground/arithmetic_environment.hpp"
@@ -202,14 +203,18 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
             options.all_pairs_search
                 ? options.all_pairs_search(matrix, results.thread_count, options.control)
                 : Dijkstra(matrix, results.thread_count, options.control));
+        // The betweenness ranking needs only the search: it is made while the closeness
+        // block is.
+        RankingBeside betweenness_beside(
+            [&] { return ComputeBetweennessCentrality(shortest_paths, options.control); });
         const CentralityRanking& closeness =
             results.closeness.emplace(ComputeClosenessCentrality(shortest_paths, options.control));
         AppendClosenessCentrality(closeness, nodes, report, results.thread_count);
 
         tracker.Enter("the betweenness centrality");
         AppendBetweennessHeading(report);
-        const CentralityRanking& betweenness = results.betweenness.emplace(
-            ComputeBetweennessCentrality(shortest_paths, options.control));
+        const CentralityRanking& betweenness =
+            results.betweenness.emplace(betweenness_beside.Take());
         AppendBetweennessCentrality(betweenness, nodes, report, results.thread_count);
 
         tracker.Enter("the end of the run");

@@ -1,0 +1,37 @@
+#pragma once
+// A centrality ranking made on a thread of its own while the caller goes on with another, and
+// taken once the caller reaches it: the closeness and betweenness rankings both follow from
+// the search alone, and each is a sequential pass over every node. The thread starts from the
+// caller's floating-point environment with no flag raised, as the caller is at the start of a
+// stage, so that the values, and the faults recorded with them, are the ones the caller would
+// have made.
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "centrality/centrality_block.hpp"
+
+namespace lumova {
+
+class RankingBeside {
+  public:
+    explicit RankingBeside(std::function<CentralityRanking()> make);
+    RankingBeside(const RankingBeside&) = delete;
+    RankingBeside& operator=(const RankingBeside&) = delete;
+    // Waits for the thread; what it made, or the failure it met, is dropped.
+    ~RankingBeside();
+
+    // Waits for the ranking and hands it over, or throws what making it threw (a stop asked
+    // for, no memory). Made on the calling thread where no thread could be started. Once only.
+    CentralityRanking Take();
+
+  private:
+    std::function<CentralityRanking()> make_;
+    std::optional<CentralityRanking> made_;
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
+}  // namespace lumova
