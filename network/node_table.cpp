@@ -1,6 +1,7 @@
 #include "network/node_table.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace lumova {
@@ -28,9 +29,11 @@ std::uint64_t FoldWord(std::uint64_t word) {
     return word - (lower >> 2);  // 0x20 from each byte a..z
 }
 
-std::uint64_t Load(const char* bytes, std::size_t count) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, count);
+// Four bytes, the first the lowest, on any byte order.
+std::uint64_t Load4(const char* bytes) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes, 4);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
     return word;
 }
 
@@ -39,8 +42,8 @@ std::uint64_t Load(const char* bytes, std::size_t count) {
 std::uint64_t Bytes(const char* bytes, std::size_t count) {
     std::uint64_t word = 0;
     if (count >= 4) {
-        const std::uint64_t low = Load(bytes, 4);
-        const std::uint64_t high = Load(bytes + count - 4, 4);
+        const std::uint64_t low = Load4(bytes);
+        const std::uint64_t high = Load4(bytes + count - 4);
         word = low | high << (8 * (count - 4));
     } else if (count > 0) {
         word = static_cast<unsigned char>(bytes[0]) |
