@@ -14,7 +14,6 @@ namespace lumova {
 namespace {
 
 volatile long double g_zero = 0.0L;
-volatile long double g_sink = 0.0L;
 
 // The ranking made beside the caller is the one the caller would make, and its faults are its
 // own: a 0/0 among the values is recorded with them, while a fault pending on the caller when
@@ -24,7 +23,7 @@ TEST(RankingBeside, SameRankingAndItsOwnFaults) {
     const std::vector<Real80> values = {0.0L, 0.25L, 3.0L, 0.5L, 3.0L};
     const CentralityRanking here = RankCentrality(values);
 
-    g_sink = Real80(1.0L) / Real80(g_zero);  // pending on the caller
+    EXPECT_TRUE(IsInf(Real80(1.0L) / Real80(g_zero)));  // pending on the caller
     RankingBeside clean([&] { return RankCentrality(values); });
     RankingBeside faulted([&] {
         std::vector<Real80> with_nan = values;

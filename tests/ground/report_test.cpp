@@ -51,7 +51,9 @@ TEST(Report, JoinedLinesRefusedWhole) {
         const std::string before(report.FileBytes());
         const ArithmeticFault formed_with =
             pending ? ArithmeticFault::kNone : ArithmeticFault::kOverflow;
-        if (pending) g_zero = Real80(g_zero) / Real80(g_zero);
+        if (pending) {
+            EXPECT_TRUE(IsNan(Real80(g_zero) / Real80(g_zero)));
+        }
         try {
             report.AppendJoined("Value= NANsecond", lengths, formed_with);
             ADD_FAILURE() << "appended, pending " << pending;
@@ -61,7 +63,6 @@ TEST(Report, JoinedLinesRefusedWhole) {
                       pending ? ArithmeticFault::kInvalidOperation : ArithmeticFault::kOverflow);
         }
         EXPECT_EQ(report.FileBytes(), before) << pending;
-        g_zero = 0.0L;
         SetUpArithmeticEnvironment();
     }
 }
