@@ -45,22 +45,41 @@ AdjacencyMatrix AdjacencyMatrix::FromPairs(std::int32_t node_count,
         targets[next[b]++] = a;
     });
 
-    // Sort and deduplicate every row, compacting the lists in place.
+    // The rows in order with no repeats, without sorting any: walking the rows in order and
+    // putting each row's number into the rows of its entries hands every row its neighbours
+    // in ascending order, as each link stands in both its rows; a repeat then follows its
+    // first. Sorting the rows one by one took most of the building.
+    std::vector<std::int32_t> sorted(targets.size());
+    std::vector<std::int64_t> end(start.begin(), start.end() - 1);
+    for (std::int32_t r = 0; r <= node_count; ++r) {
+        if (r % kRowsBetweenChecks == 0) ThrowIfStopped(control);
+        for (std::int64_t at = start[r]; at < start[r + 1]; ++at) {
+            const std::int32_t row = targets[static_cast<std::size_t>(at)];
+            std::int64_t& row_end = end[row];
+            if (row_end != start[row] && sorted[static_cast<std::size_t>(row_end - 1)] == r) {
+                continue;
+            }
+            sorted[static_cast<std::size_t>(row_end++)] = r;
+        }
+    }
+    targets = std::vector<std::int32_t>();
+
+    // Compacted in place over the repeats left out.
     matrix.row_start_.assign(start.size(), 0);
     std::int64_t write = 0;
     for (std::int32_t r = 0; r <= node_count; ++r) {
-        if (r % kRowsBetweenChecks == 0) ThrowIfStopped(control);
         matrix.row_start_[r] = write;
-        auto first = targets.begin() + start[r];
-        auto last = targets.begin() + start[r + 1];
-        std::sort(first, last);
-        last = std::unique(first, last);
-        if (targets.begin() + write != first) std::copy(first, last, targets.begin() + write);
+        const std::int64_t first = start[r];
+        const std::int64_t last = end[r];
+        if (write != first) {
+            std::copy(sorted.begin() + first, sorted.begin() + last, sorted.begin() + write);
+        }
         write += last - first;
     }
     matrix.row_start_[node_count + 1] = write;
-    targets.resize(static_cast<std::size_t>(write));
-    targets.shrink_to_fit();
+    sorted.resize(static_cast<std::size_t>(write));
+    sorted.shrink_to_fit();
+    targets = std::move(sorted);
     matrix.targets_ = std::move(targets);
     return matrix;
 }
