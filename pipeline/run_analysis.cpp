@@ -157,6 +157,9 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         const GlobalProperties& global = results.global_properties.emplace(
             ComputeGlobalProperties(node_count, results.totals->LinkCount, matrix));
         AppendGlobalProperties(global, report);
+        // The degree ranking needs only the degrees: it is made while the degree sections are.
+        RankingBeside degree_beside(
+            [&] { return ComputeDegreeCentrality(global.Degrees, options.control); });
 
         tracker.Enter("the degree classes");
         const DegreeData& degree_data =
@@ -193,8 +196,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
 
         tracker.Enter("the degree centrality");
         AppendDegreeCentralityHeading(report);
-        const CentralityRanking& degree_centrality = results.degree_centrality.emplace(
-            ComputeDegreeCentrality(global.Degrees, options.control));
+        const CentralityRanking& degree_centrality =
+            results.degree_centrality.emplace(degree_beside.Take());
         AppendDegreeCentrality(degree_centrality, nodes, report, results.thread_count);
 
         tracker.Enter("the closeness centrality");
