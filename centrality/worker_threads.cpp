@@ -80,19 +80,19 @@ class WorkerPool {
 
     // Runs work(1) .. work(count - 1) on the kept threads (starting those missing) while the
     // caller runs work(0), and waits for them. Only between Take and Give.
+    // Starts the kept threads a call of `count` workers uses that are not there yet. Only
+    // between Take and Give.
+    void Start(unsigned count) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        StartLocked(count);
+    }
+
     void Run(unsigned count, const std::function<void(unsigned)>& work) {
         CallerState state;
         std::fegetenv(&state.environment);
         pthread_sigmask(SIG_SETMASK, nullptr, &state.signals);
         std::unique_lock<std::mutex> lock(mutex_);
-        while (threads_.size() + 1 < count) {
-            try {
-                const auto index = static_cast<unsigned>(threads_.size() + 1);
-                threads_.emplace_back(&WorkerPool::Serve, this, index, generation_);
-            } catch (const std::system_error&) {
-                break;  // fewer workers share the same items
-            }
-        }
+        StartLocked(count);
         job_ = &work;
         state_ = &state;
         job_workers_ = std::min(count, static_cast<unsigned>(threads_.size() + 1));
@@ -114,6 +114,17 @@ class WorkerPool {
     };
 
     explicit WorkerPool(pid_t process) : process_(process) {}
+
+    void StartLocked(unsigned count) {
+        while (threads_.size() + 1 < count) {
+            try {
+                const auto index = static_cast<unsigned>(threads_.size() + 1);
+                threads_.emplace_back(&WorkerPool::Serve, this, index, generation_);
+            } catch (const std::system_error&) {
+                break;  // fewer workers share the same items
+            }
+        }
+    }
 
     // A process that forks while the kept threads wait would be one of many threads: its
     // child may then start none of its own (the thread sanitizer refuses to) and, strictly, may
@@ -168,6 +179,24 @@ class WorkerPool {
 };
 
 }  // namespace
+
+WorkersStarting::WorkersStarting(unsigned count) {
+    if (count <= 1) return;
+    try {
+        thread_ = std::thread([count] {
+            WorkerPool& pool = WorkerPool::OfThisProcess();
+            if (!pool.Take()) return;
+            pool.Start(count);
+            pool.Give();
+        });
+    } catch (const std::system_error&) {
+        // The first RunWorkers starts them instead.
+    }
+}
+
+void WorkersStarting::Wait() {
+    if (thread_.joinable()) thread_.join();
+}
 
 void RunWorkers(unsigned count, const std::function<void(unsigned worker)>& work) {
     if (count == 0) count = 1;

@@ -6,6 +6,7 @@
 // call. A worker's exception is rethrown on the calling thread once all have stopped.
 
 #include <functional>
+#include <thread>
 
 namespace lumova {
 
@@ -19,5 +20,22 @@ unsigned DefaultThreadCount();
 // to start is left out: `work` must share its items dynamically, so that any number of workers
 // finishes them.
 void RunWorkers(unsigned count, const std::function<void(unsigned worker)>& work);
+
+// Starts, on a thread of its own, the threads a RunWorkers of `count` workers keeps, where
+// they are not there yet, so that the first such call does not wait for them (fifteen threads
+// take about a millisecond to start). A RunWorkers before Wait may find them busy starting,
+// and start threads of its own.
+class WorkersStarting {
+  public:
+    explicit WorkersStarting(unsigned count);
+    WorkersStarting(const WorkersStarting&) = delete;
+    WorkersStarting& operator=(const WorkersStarting&) = delete;
+    ~WorkersStarting() { Wait(); }
+
+    void Wait();
+
+  private:
+    std::thread thread_;
+};
 
 }  // namespace lumova

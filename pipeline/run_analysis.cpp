@@ -160,6 +160,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         // The degree ranking needs only the degrees: it is made while the degree sections are.
         RankingBeside degree_beside(
             [&] { return ComputeDegreeCentrality(global.Degrees, options.control); });
+        // So are the kept worker threads, which the degree rows are the first to use.
+        WorkersStarting workers_starting(results.thread_count);
 
         tracker.Enter("the degree classes");
         const DegreeData& degree_data =
@@ -198,6 +200,7 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         AppendDegreeCentralityHeading(report);
         const CentralityRanking& degree_centrality =
             results.degree_centrality.emplace(degree_beside.Take());
+        workers_starting.Wait();
         AppendDegreeCentrality(degree_centrality, nodes, report, results.thread_count);
 
         tracker.Enter("the closeness centrality");

@@ -142,5 +142,30 @@ TEST(RunWorkers, ThreadsEndBeforeAForkAndBothSidesRunWorkersAfter) {
     EXPECT_EQ(calls.load(), 4);
 }
 
+// The threads started ahead are the ones the next call keeps: once they are there, a call of
+// as many workers starts none; a call made while threads are starting still has its workers.
+TEST(WorkersStarting, StartsTheThreadsTheNextCallKeeps) {
+    const pid_t child = ::fork();  // the kept threads end before it
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int threads_before = ThreadsOfThisProcess();
+
+    WorkersStarting(6).Wait();
+    const int threads_started = ThreadsOfThisProcess();
+    EXPECT_GE(threads_started, threads_before + 5);
+    std::atomic<int> calls{0};
+    RunWorkers(6, [&](unsigned) { ++calls; });
+    EXPECT_EQ(calls.load(), 6);
+    EXPECT_EQ(ThreadsOfThisProcess(), threads_started);
+
+    {
+        const WorkersStarting starting(9);
+        RunWorkers(3, [&](unsigned) { ++calls; });
+    }
+    EXPECT_EQ(calls.load(), 9);
+}
+
 }  // namespace
 }  // namespace lumova
