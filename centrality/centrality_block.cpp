@@ -30,6 +30,8 @@ void AddRankRow(std::int32_t r, const std::string& name, Real80 value, std::stri
 // enough that a ranking of 10,000 nodes keeps every thread busy.
 constexpr std::int32_t kRanksAPiece = 256;
 
+std::int32_t PieceCount(std::int32_t n) { return (n + kRanksAPiece - 1) / kRanksAPiece; }
+
 // The rows of a piece of consecutive ranks, laid end to end, and the length of each.
 struct RowPiece {
     std::string joined;
@@ -40,27 +42,25 @@ struct RowPiece {
 // node and its value alone, so that any number of workers gives the same rows.
 std::vector<RowPiece> FormatRankedRows(const CentralityRanking& ranking, const NodeTable& nodes,
                                        std::int32_t n, unsigned thread_count) {
-    const std::int32_t piece_count = (n + kRanksAPiece - 1) / kRanksAPiece;
+    const std::int32_t piece_count = PieceCount(n);
     std::vector<RowPiece> pieces(static_cast<std::size_t>(piece_count));
     std::atomic<std::int32_t> next{0};
-    RunWorkers(std::clamp<unsigned>(thread_count, 1, static_cast<unsigned>(piece_count)),
-               [&](unsigned) {
-                   for (std::int32_t p = next++; p < piece_count; p = next++) {
-                       const std::int32_t first = 1 + p * kRanksAPiece;
-                       const std::int32_t last = std::min(n, first + kRanksAPiece - 1);
-                       RowPiece& piece = pieces[static_cast<std::size_t>(p)];
-                       piece.lengths.reserve(static_cast<std::size_t>(last) + 1 -
-                                             static_cast<std::size_t>(first));
-                       for (std::int32_t r = first; r <= last; ++r) {
-                           const auto rank = static_cast<std::size_t>(r);
-                           const std::size_t before = piece.joined.size();
-                           AddRankRow(r, nodes.Name(ranking.RankOrder[rank]),
-                                      ranking.RankedValues[rank], piece.joined);
-                           piece.lengths.push_back(
-                               static_cast<std::uint32_t>(piece.joined.size() - before));
-                       }
-                   }
-               });
+    RunWorkers(CentralityBlockWorkers(n, thread_count), [&](unsigned) {
+        for (std::int32_t p = next++; p < piece_count; p = next++) {
+            const std::int32_t first = 1 + p * kRanksAPiece;
+            const std::int32_t last = std::min(n, first + kRanksAPiece - 1);
+            RowPiece& piece = pieces[static_cast<std::size_t>(p)];
+            piece.lengths.reserve(static_cast<std::size_t>(last) + 1 -
+                                  static_cast<std::size_t>(first));
+            for (std::int32_t r = first; r <= last; ++r) {
+                const auto rank = static_cast<std::size_t>(r);
+                const std::size_t before = piece.joined.size();
+                AddRankRow(r, nodes.Name(ranking.RankOrder[rank]), ranking.RankedValues[rank],
+                           piece.joined);
+                piece.lengths.push_back(static_cast<std::uint32_t>(piece.joined.size() - before));
+            }
+        }
+    });
     return pieces;
 }
 
@@ -119,6 +119,11 @@ void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanki
     line += ", etc., are the most trivial nodes in the network.";
     report.Append(line, fault);
     report.Append({}, fault);
+}
+
+unsigned CentralityBlockWorkers(std::int32_t node_count, unsigned thread_count) {
+    return std::clamp<unsigned>(thread_count, 1,
+                                static_cast<unsigned>(std::max(PieceCount(node_count), 1)));
 }
 
 void ReserveCentralityBlocks(const NodeTable& nodes, int block_count, Report& report) {

@@ -41,6 +41,9 @@ CentralityRanking RankCentrality(std::vector<Real80> node_values,
 void AppendCentralityBlock(std::string_view sentence_lead, const CentralityRanking& ranking,
                            const NodeTable& nodes, Report& report, unsigned thread_count = 1);
 
+// The threads the block of a network of `node_count` nodes is made on, of `thread_count`.
+unsigned CentralityBlockWorkers(std::int32_t node_count, unsigned thread_count);
+
 // Makes room in the report for `block_count` blocks of the nodes' rows with their headings, so
 // that the report of a large network grows once instead of through every doubling.
 void ReserveCentralityBlocks(const NodeTable& nodes, int block_count, Report& report);

@@ -160,8 +160,9 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         // The degree ranking needs only the degrees: it is made while the degree sections are.
         RankingBeside degree_beside(
             [&] { return ComputeDegreeCentrality(global.Degrees, options.control); });
-        // So are the kept worker threads, which the degree rows are the first to use.
-        WorkersStarting workers_starting(results.thread_count);
+        // So are the kept worker threads, as many as the degree rows, the first to use them,
+        // take.
+        WorkersStarting workers_starting(CentralityBlockWorkers(node_count, results.thread_count));
 
         tracker.Enter("the degree classes");
         const DegreeData& degree_data =
