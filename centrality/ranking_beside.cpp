@@ -6,7 +6,9 @@
 
 namespace lumova {
 
-RankingBeside::RankingBeside(std::function<CentralityRanking()> make) : make_(std::move(make)) {
+RankingBeside::RankingBeside(std::int32_t node_count, std::function<CentralityRanking()> make)
+    : make_(std::move(make)) {
+    if (node_count < kRankingBesideFromNodes) return;
     fenv_t environment;
     std::fegetenv(&environment);
     try {

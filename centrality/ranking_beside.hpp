@@ -6,6 +6,7 @@
 // stage, so that the values, and the faults recorded with them, are the ones the caller would
 // have made.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -17,14 +18,18 @@ namespace lumova {
 
 class RankingBeside {
   public:
-    explicit RankingBeside(std::function<CentralityRanking()> make);
+    // Made on a thread of its own for a network of `node_count` nodes from
+    // kRankingBesideFromNodes up; below that a ranking takes little more than starting and
+    // joining a thread, and Take makes it on the calling thread.
+    static constexpr std::int32_t kRankingBesideFromNodes = 2048;
+    RankingBeside(std::int32_t node_count, std::function<CentralityRanking()> make);
     RankingBeside(const RankingBeside&) = delete;
     RankingBeside& operator=(const RankingBeside&) = delete;
     // Waits for the thread; what it made, or the failure it met, is dropped.
     ~RankingBeside();
 
     // Waits for the ranking and hands it over, or throws what making it threw (a stop asked
-    // for, no memory). Made on the calling thread where no thread could be started. Once only.
+    // for, no memory). Made on the calling thread where no thread was started. Once only.
     CentralityRanking Take();
 
   private:

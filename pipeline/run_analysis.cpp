@@ -159,7 +159,7 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         AppendGlobalProperties(global, report);
         // The degree ranking needs only the degrees: it is made while the degree sections are.
         RankingBeside degree_beside(
-            [&] { return ComputeDegreeCentrality(global.Degrees, options.control); });
+            node_count, [&] { return ComputeDegreeCentrality(global.Degrees, options.control); });
         // So are the kept worker threads, as many as the degree rows, the first to use them,
         // take.
         WorkersStarting workers_starting(CentralityBlockWorkers(node_count, results.thread_count));
@@ -212,8 +212,9 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
                 : Dijkstra(matrix, results.thread_count, options.control));
         // The betweenness ranking needs only the search: it is made while the closeness
         // block is.
-        RankingBeside betweenness_beside(
-            [&] { return ComputeBetweennessCentrality(shortest_paths, options.control); });
+        RankingBeside betweenness_beside(node_count, [&] {
+            return ComputeBetweennessCentrality(shortest_paths, options.control);
+        });
         const CentralityRanking& closeness =
             results.closeness.emplace(ComputeClosenessCentrality(shortest_paths, options.control));
         AppendClosenessCentrality(closeness, nodes, report, results.thread_count);

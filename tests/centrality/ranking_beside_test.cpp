@@ -24,8 +24,9 @@ TEST(RankingBeside, SameRankingAndItsOwnFaults) {
     const CentralityRanking here = RankCentrality(values);
 
     EXPECT_TRUE(IsInf(Real80(1.0L) / Real80(g_zero)));  // pending on the caller
-    RankingBeside clean([&] { return RankCentrality(values); });
-    RankingBeside faulted([&] {
+    RankingBeside clean(RankingBeside::kRankingBesideFromNodes,
+                        [&] { return RankCentrality(values); });
+    RankingBeside faulted(RankingBeside::kRankingBesideFromNodes, [&] {
         std::vector<Real80> with_nan = values;
         with_nan[2] = Real80(g_zero) / Real80(g_zero);
         return RankCentrality(with_nan);
@@ -39,17 +40,32 @@ TEST(RankingBeside, SameRankingAndItsOwnFaults) {
     SetUpArithmeticEnvironment();
 }
 
+// A ranking of a small network is made by Take on the calling thread, a large one's on another.
+TEST(RankingBeside, OnAThreadOfItsOwnForALargeNetworkOnly) {
+    const std::thread::id caller = std::this_thread::get_id();
+    for (const std::int32_t nodes :
+         {RankingBeside::kRankingBesideFromNodes - 1, RankingBeside::kRankingBesideFromNodes}) {
+        std::thread::id maker;
+        RankingBeside ranking(nodes, [&] {
+            maker = std::this_thread::get_id();
+            return RankCentrality({0.0L, 1.0L, 2.0L});
+        });
+        EXPECT_EQ(ranking.Take().RankOrder, (std::vector<std::int32_t>{0, 2, 1})) << nodes;
+        EXPECT_EQ(maker == caller, nodes < RankingBeside::kRankingBesideFromNodes) << nodes;
+    }
+}
+
 // A failure of the making comes out of Take; one never taken is dropped when the ranking goes.
 TEST(RankingBeside, FailureComesOutOfTake) {
     RunControl control;
     control.RequestStop();
-    RankingBeside stopped([&]() -> CentralityRanking {
+    RankingBeside stopped(RankingBeside::kRankingBesideFromNodes, [&]() -> CentralityRanking {
         ThrowIfStopped(&control);
         return {};
     });
     EXPECT_THROW(stopped.Take(), RunStopped);
     {
-        RankingBeside dropped([&]() -> CentralityRanking {
+        RankingBeside dropped(RankingBeside::kRankingBesideFromNodes, [&]() -> CentralityRanking {
             ThrowIfStopped(&control);
             return {};
         });
