@@ -147,7 +147,10 @@ constexpr std::int64_t kProgressNodes = 20000;
 // The report is the same bytes as a run's without progress.
 TEST(ReportProgress, OnATerminalOneLineIsRedrawnInPlace) {
     testing::TempDir dir;
-    const std::string network = dir.Write("net.txt", SearchHeavyNetwork(kProgressNodes));
+    // Twice the nodes of the other runs, four times their search: on one thread a quick machine
+    // still takes some seconds, so that the line is redrawn several times and the time left,
+    // known half a second after the pace is measured, has time to show.
+    const std::string network = dir.Write("net.txt", SearchHeavyNetwork(2 * kProgressNodes));
     const std::string plain_report = (dir.path() / "plain.txt").string();
     Child plain({network, "-o", plain_report}, (dir.path() / "stdout").string());
     ASSERT_EQ(plain.Finish(), 0) << plain.said;
@@ -159,16 +162,13 @@ TEST(ReportProgress, OnATerminalOneLineIsRedrawnInPlace) {
         winsize size{};
         size.ws_row = 24;
         size.ws_col = columns;
-        // One thread where the time left is looked for: it shows once the pace is known, which
-        // takes a moment of the search.
-        const char* const threads = columns == 200 ? "1" : "2";
         const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, &size);
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::setenv("TERM", "xterm", 1);
             AsAtTheTerminal();
-            ::execl(LUMOVA_REPORT_PROGRAM, LUMOVA_REPORT_PROGRAM, network.c_str(), "--threads",
-                    threads, "-o", report.c_str(), static_cast<char*>(nullptr));
+            ::execl(LUMOVA_REPORT_PROGRAM, LUMOVA_REPORT_PROGRAM, network.c_str(), "--threads", "1",
+                    "-o", report.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // What the terminal shows, until the program has gone and the terminal reads EIO.
@@ -204,7 +204,7 @@ TEST(ReportProgress, OnATerminalOneLineIsRedrawnInPlace) {
         for (const std::string& line : lines) EXPECT_LT(line.size(), columns) << line;
         if (columns == 200) {
             EXPECT_TRUE(any_holds("closeness centrality: ")) << shown;
-            EXPECT_TRUE(any_holds(" of 20,000 sources (")) << shown;
+            EXPECT_TRUE(any_holds(" of 40,000 sources (")) << shown;
             EXPECT_TRUE(any_holds(" s elapsed, about ")) << shown;
             EXPECT_TRUE(any_holds(" s left")) << shown;
         } else {
@@ -221,7 +221,9 @@ TEST(ReportProgress, IntoAPipeOnlyOnRequestAndAsLines) {
     const std::string network = dir.Write("net.txt", SearchHeavyNetwork(kProgressNodes));
     const std::string out = (dir.path() / "stdout").string();
     const auto run = [&](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {network, "--threads", "2"});
+        // One thread: the search's line is logged once it has gone on for a moment, which on
+        // more threads a quick machine may not give it.
+        arguments.insert(arguments.begin(), {network, "--threads", "1"});
         Child child(arguments, out);
         EXPECT_EQ(child.Finish(), 0) << child.said;
         return std::pair{child.said, testing::ReadFileBytes(out)};
