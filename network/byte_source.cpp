@@ -108,6 +108,10 @@ bool ByteSource::StartsCompressed() {
 
 void ByteSource::Inflate() { inflater_ = std::make_unique<Inflater>(); }
 
+void ByteSource::InflateIfCompressed() {
+    if (!inflating() && StartsCompressed()) Inflate();
+}
+
 std::size_t ByteSource::ReadInflated(char* into, std::size_t size) {
     z_stream& stream = inflater_->stream;
     stream.next_out = reinterpret_cast<Bytef*>(into);

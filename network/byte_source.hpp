@@ -1,6 +1,6 @@
 #pragma once
 // ByteSource: the input's bytes as the readers take them, block by block, from an open
-// descriptor, and on request inflated from gzip first. The stored bytes (the file's own, before
+// descriptor, inflated first when they are gzip's. The stored bytes (the file's own, before
 // any inflating) are the ones the facts describe and the progress counts, and the source asks
 // the control after every block whether to stop. Throws FileReadFailure (with the system's or
 // zlib's reason) when the bytes cannot be read or do not inflate.
@@ -41,6 +41,10 @@ class ByteSource {
     // From here on Read gives the inflated bytes of every gzip member, one after the other.
     // Only before the first Read.
     void Inflate();
+    // Inflate when the stored bytes begin with gzip's magic: what every reader does, since a
+    // compressed file read as text is a network of names nobody meant. Only before the first
+    // Read; a second call changes nothing.
+    void InflateIfCompressed();
     bool inflating() const { return inflater_ != nullptr; }
 
     // Up to `size` bytes into `into`; 0 once the bytes are all read.

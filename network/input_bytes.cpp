@@ -6,10 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 
 #include "ground/run_failure.hpp"
-#include "ground/sha256.hpp"
+#include "network/byte_source.hpp"
 
 namespace lumova {
 namespace {
@@ -21,34 +20,19 @@ constexpr std::size_t kBlockSize = 1 << 20;
 }
 
 std::string ReadAll(int fd, const std::string& name, InputFacts* facts, RunControl* control) {
-    struct stat status {};
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (control != nullptr && regular && status.st_size > 0) {
-        control->StartCount("bytes", status.st_size);
-    }
+    ByteSource source(fd, name, facts, control);
+    source.InflateIfCompressed();
     std::string bytes;
-    if (regular && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    struct stat status {};
+    if (!source.inflating() && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
+    }
     std::string block(kBlockSize, '\0');
-    for (;;) {
-        const ssize_t got = ::read(fd, block.data(), block.size());
-        if (got < 0) {
-            if (errno == EINTR) {
-                ThrowIfStopped(control);
-                continue;
-            }
-            FailWith(name, errno);
-        }
-        if (got == 0) break;
-        ThrowIfStopped(control);
-        Advance(control, got);
-        bytes.append(block.data(), static_cast<std::size_t>(got));
+    while (const std::size_t got = source.Read(block.data(), block.size())) {
+        bytes.append(block.data(), got);
     }
-    if (facts != nullptr) {
-        Sha256 digest;
-        digest.Update(std::string_view(bytes));
-        facts->ByteCount = bytes.size();
-        facts->Sha256 = digest.HexDigest();
-    }
+    source.Finish();
     return bytes;
 }
 

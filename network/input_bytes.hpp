@@ -1,8 +1,9 @@
 #pragma once
 // The whole of an input file as bytes, for the readers of formats that are parsed as a whole
 // (GraphML, GEXF, GML, Pajek) rather than line by line. Counted and, when asked, measured and
-// hashed as the link-file reader does, and read in blocks that a stop can interrupt.
-// Throws FileReadFailure (with the system's reason) when the file cannot be opened or read.
+// hashed as the link-file reader does, inflated when gzip-compressed, and read in blocks that a
+// stop can interrupt. Throws FileReadFailure (with the system's or zlib's reason) when the file
+// cannot be opened, read or inflated.
 
 #include <string>
 

@@ -88,7 +88,6 @@ const LinkFileFinding* LinkFileCheck::Find(FindingKind kind) const {
 
 bool FindingCallsForWarning(FindingKind kind) {
     switch (kind) {
-        case FindingKind::kGzip:
         case FindingKind::kUtf16:
         case FindingKind::kByteOrderMark:
         case FindingKind::kHeader:
@@ -115,11 +114,6 @@ bool CheckCallsForWarning(const LinkFileCheck& check) {
 ReaderChoice SuggestedReader(const LinkFileCheck& check) {
     ReaderChoice reader;
     const auto found = [&](FindingKind kind) { return check.Find(kind) != nullptr; };
-    if (found(FindingKind::kGzip)) {
-        // What the compressed bytes hold is not known before they are inflated.
-        reader.chosen = true;
-        return reader;
-    }
     const LinkFileFinding* blank = check.Find(FindingKind::kBlankSeparated);
     if (blank != nullptr && blank->lines.count * 2 > check.lines) {
         reader.format = blank->all_tabs ? LinkFormat::kTsv : LinkFormat::kBlank;
@@ -144,9 +138,7 @@ LinkFileFinding& LinkFileChecker::Met(FindingKind kind) {
     return met_.back();
 }
 
-void LinkFileChecker::SeeStart(ByteSource& source) {
-    if (!source.inflating() && source.StartsCompressed()) Met(FindingKind::kGzip).lines.Add(1);
-}
+void LinkFileChecker::SeeStart(const ByteSource& source) { check_.inflated = source.inflating(); }
 
 void LinkFileChecker::SeeFirstLine(std::string_view text, const LinkFields& fields,
                                    const LineNodes& numbers) {

@@ -21,7 +21,6 @@ namespace lumova {
 
 // In the order the check's account lists them.
 enum class FindingKind {
-    kGzip,                 // the bytes are gzip-compressed
     kUtf16,                // a UTF-16 byte-order mark
     kByteOrderMark,        // a UTF-8 byte-order mark, read into the first name
     kHeader,               // the first line names columns
@@ -71,6 +70,9 @@ struct LinkFileCheck {
     std::string case_merged_as;             // the later spelling
     std::string case_merged_first;          // the node's first spelling
     std::vector<LinkFileFinding> findings;  // in FindingKind order, only those met
+    // The file was gzip-compressed: the lines and findings are those of its inflated bytes, as
+    // every reader reads them.
+    bool inflated = false;
 
     const LinkFileFinding* Find(FindingKind kind) const;
 };
@@ -96,8 +98,8 @@ struct LineNodes {
 
 class LinkFileChecker {
   public:
-    // Before the first line: the first bytes tell a compressed file.
-    void SeeStart(ByteSource& source);
+    // Before the first line, the source inflating already if it is compressed.
+    void SeeStart(const ByteSource& source);
     void SeeLine(std::string_view text, const LineShape& shape, const LinkFields& fields,
                  const LineNodes& numbers, const NodeTable& nodes);
     // After the last line: reads, when a Ctrl-Z ended the lines, what is left behind it.

@@ -33,8 +33,8 @@ constexpr std::array<LinkFormatEntry, 4> kFormats = {{
 
 NumberedLinks ReadSource(ByteSource& source, const ReaderChoice& choice, LinkFileChecker* checker,
                          LinkLabels* labels) {
+    source.InflateIfCompressed();
     if (choice.IsDefault()) return ReadNumberedLinks(source, checker, {}, labels);
-    if (source.StartsCompressed()) source.Inflate();
     return FindLinkFormat(LinkFormatName(choice.format))->read(source, choice, labels);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The readers by name, as --format names them, and the one reading the run does: the file (or
-// standard input) opened, inflated when a chosen reader meets gzip's magic, and read by the
+// standard input) opened, inflated when it starts with gzip's magic, and read by the
 // chosen format into the numbered links the analysis takes. A format is one entry of the
 // table: its name, a line for the help, and its reading function.
 

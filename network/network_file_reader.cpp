@@ -40,6 +40,7 @@ class FileDescriptor {
 LinkTable ReadLinks(int fd, const std::string& name, InputFacts* facts, RunControl* control) {
     LinkTable table;
     ByteSource source(fd, name, facts, control);
+    source.InflateIfCompressed();
     ReadLinkLines(source, [&](std::string_view line, const LineShape&) {
         table.records.push_back(SplitLinkLine(line));
     });
@@ -112,6 +113,7 @@ NumberedLinks ReadNumberedLinks(ByteSource& source, LinkFileChecker* checker,
                                 const LinkLineSkip& skip, LinkLabels* labels) {
     NumberedLinks links;
     bool header_left = skip.header;
+    source.InflateIfCompressed();
     if (checker != nullptr) checker->SeeStart(source);
     const LinesEnd end = ReadLinkLines(source, [&](std::string_view line, const LineShape& shape) {
         if (skip.comment && IsCommentLine(line, *skip.comment)) return;

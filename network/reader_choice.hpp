@@ -19,8 +19,7 @@ struct ReaderChoice {
     LinkFormat format = LinkFormat::kLinks;
     bool header = false;          // the first record names the columns, and is skipped
     std::optional<char> comment;  // lines whose first byte but blanks is this are skipped
-    // Any reader option was given. Only a chosen reader inflates gzip-compressed input: the
-    // default reader reads every file's bytes as they are.
+    // Any reader option was given.
     bool chosen = false;
     // The name of the format of another tool's file the network is read from instead (graphml,
     // gexf, gml, pajek), for the summary to record; empty for the edge-list formats.

@@ -53,11 +53,6 @@ struct FindingWords {
 
 FindingWords WordsOf(const LinkFileFinding& finding) {
     switch (finding.kind) {
-        case FindingKind::kGzip:
-            return {"gzip-compressed",
-                    "the file starts with gzip's bytes 1F 8B; the default reader reads the "
-                    "compressed bytes as text",
-                    "Any --format reads it inflated: --format links for a compressed link file"};
         case FindingKind::kUtf16:
             return {"UTF-16 text",
                     "the file starts with a UTF-16 byte-order mark; the reader reads it byte by "
@@ -131,8 +126,6 @@ std::string ShortName(const LinkFileFinding& finding) {
     const std::string count = std::to_string(finding.lines.count);
     const std::string s = finding.lines.count == 1 ? "" : "s";
     switch (finding.kind) {
-        case FindingKind::kGzip:
-            return "gzip-compressed";
         case FindingKind::kUtf16:
             return "UTF-16 text";
         case FindingKind::kByteOrderMark:
@@ -170,6 +163,11 @@ std::string ReaderOptionsText(const ReaderChoice& reader) {
 
 std::string LinkFileCheckText(const LinkFileCheck& check, std::string_view file_name) {
     std::string text = "Check of " + Shown(file_name) + " by the link file's rules\n";
+    if (check.inflated) {
+        text +=
+            "Compressed: gzip (the file starts with 1F 8B); what follows is of the inflated "
+            "bytes, as every reader reads them\n";
+    }
     text += "Lines read: " + std::to_string(check.lines) + " (the report's link total)\n";
     text += "Nodes: " + std::to_string(check.nodes) + "\n";
     text += "Links: " + std::to_string(check.distinct_links) + " distinct pairs of nodes\n";

@@ -49,25 +49,62 @@ TEST(ReportProgramReaders, EachShapeWithItsReaderGivesTheCleanReport) {
     }
 }
 
-TEST(ReportProgramReaders, CompressedStandardInputIsInflatedByAChosenReader) {
+// A gzip-compressed file is read inflated with or without reader options: the report of the
+// karate club compressed is the karate club's, from a file or piped; the summary says it was
+// inflated, --check says it and checks what it holds, and bytes that do not inflate are a
+// file that cannot be read.
+TEST(ReportProgramReaders, CompressedInputIsReadInflated) {
     testing::TempDir dir;
-    const std::string clean =
-        RunReportProgram(dir, dir.Write("clean.txt", testing::CleanLinkFile())).out;
-    const std::string gz = dir.Write("piped", testing::GzipBytes(testing::CleanLinkFile()));
-    const testing::ProgramResult inflated = RunReportProgram(dir, "- --format links", gz);
-    EXPECT_EQ(inflated.status, 0);
-    EXPECT_EQ(inflated.out, clean);
-    // By the link rules the compressed bytes are read as they are, with a word that they are
-    // compressed.
-    const testing::ProgramResult as_bytes = RunReportProgram(dir, "-", gz);
-    EXPECT_NE(as_bytes.out, clean);
-    EXPECT_NE(as_bytes.err.find("gzip-compressed"), std::string::npos) << as_bytes.err;
+    const std::string karate = testing::ReadFileBytes(testing::SourcePath("examples/karate.txt"));
+    const testing::ProgramResult plain = RunReportProgram(dir, dir.Write("karate.txt", karate));
+    ASSERT_EQ(plain.status, 0);
+    const std::string gz_bytes = testing::GzipBytes(karate);
+    const std::string gz = dir.Write("karate.txt.gz", gz_bytes);
+    for (const std::string& arguments : {gz, gz + " --format links", std::string("-")}) {
+        const testing::ProgramResult inflated = RunReportProgram(dir, arguments, gz);
+        EXPECT_EQ(inflated.status, 0) << arguments;
+        EXPECT_EQ(inflated.out, plain.out) << arguments;
+        EXPECT_EQ(inflated.err, plain.err) << arguments;
+    }
 
-    const testing::ProgramResult summary =
-        RunReportProgram(dir, "- --format links --comment % --json -", gz);
-    EXPECT_NE(summary.out.find("\"format\": \"links\""), std::string::npos);
-    EXPECT_NE(summary.out.find("\"comment\": \"%\""), std::string::npos);
-    EXPECT_NE(summary.out.find("\"inflated\": true"), std::string::npos) << summary.out;
+    const testing::ProgramResult summary = RunReportProgram(dir, "- --json -", gz);
+    EXPECT_NE(summary.out.find("\"bytes\": " + std::to_string(gz_bytes.size()) + ","),
+              std::string::npos)
+        << summary.out;
+    const std::size_t reader = summary.out.find("\"reader\": {");
+    ASSERT_NE(reader, std::string::npos) << summary.out;
+    const std::string read_by = summary.out.substr(reader, summary.out.find('}', reader) - reader);
+    for (const char* field : {"\"format\": \"links\"", "\"chosen\": false", "\"inflated\": true"}) {
+        EXPECT_NE(read_by.find(field), std::string::npos) << read_by;
+    }
+
+    const testing::ProgramResult check = RunReportProgram(dir, gz + " --check");
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out.rfind("Check of " + gz +
+                                  " by the link file's rules\nCompressed: gzip (the file starts "
+                                  "with 1F 8B)",
+                              0),
+              0u)
+        << check.out;
+    EXPECT_NE(check.out.find("Lines read: 78 (the report's link total)\nNodes: 34\n"),
+              std::string::npos)
+        << check.out;
+    EXPECT_NE(check.out.find("Findings: none"), std::string::npos) << check.out;
+
+    const std::string cut = dir.Write("cut.txt.gz", gz_bytes.substr(0, gz_bytes.size() - 9));
+    const std::string corrupt =
+        dir.Write("corrupt.txt.gz", gz_bytes.substr(0, 10) + std::string(100, '\xFF'));
+    const std::string missing = (dir.path() / "missing.txt").string();
+    for (const std::string& broken : {cut, corrupt}) {
+        for (const char* option : {"", " --check", " --format csv"}) {
+            // What an unreadable file gives, the reference block of a report among it.
+            const testing::ProgramResult failed = RunReportProgram(dir, broken + option);
+            EXPECT_EQ(failed.status, 1) << broken << option;
+            EXPECT_EQ(failed.out, RunReportProgram(dir, missing + option).out) << broken << option;
+            EXPECT_NE(failed.err.find("cannot read " + broken + ": "), std::string::npos)
+                << failed.err;
+        }
+    }
 }
 
 TEST(ReportProgramCheck, StatusesAndTheAccountOnStandardOutput) {

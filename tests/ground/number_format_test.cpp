@@ -61,7 +61,12 @@ TEST(FormatReal, FixedAndScientificBoundaries) {
 
 TEST(FormatReal, SixteenthDigitDecidesAfterEighteenDigitRounding) {
     const Case cases[] = {
+        // Exact ties at the 16th digit go away from zero, an even 15th digit too: the manual
+        // tells readers who cut the node table's digits so.
         {1000000000000005.0L, "1.00000000000001E15"},
+        {1234567890123.125L, "1234567890123.13"},
+        {-1234567890123.125L, "-1234567890123.13"},
+        {0x1p-22L, "2.38418579101563E-7"},  // 2.384185791015625E-7
         {1.23456789012345499L, "1.23456789012345"},
         // 18 digits 1.23456789012345500: the 16th digit is 5, so the 15th goes up, which a
         // single rounding to 15 digits of the exact value would not do.

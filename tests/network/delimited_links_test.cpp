@@ -1,5 +1,5 @@
 // The readers of CSV, tab- and blank-separated edge lists, and the compressed input beneath
-// every chosen reader.
+// every reader.
 #include "network/delimited_links.hpp"
 
 #include <gtest/gtest.h>
@@ -131,9 +131,9 @@ TEST(DelimitedLinks, RefusesWhatIsNoLinkNamingTheLine) {
     }
 }
 
-// A chosen reader inflates gzip, members one after another; the facts are of the stored
-// bytes. The default reader reads the compressed bytes as they are.
-TEST(CompressedInput, ChosenReadersInflateGzip) {
+// Every reader inflates gzip, the default one included, members one after another; the facts
+// are of the stored bytes.
+TEST(CompressedInput, EveryReaderInflatesGzip) {
     std::string text;
     for (int i = 0; i < 300000; ++i)
         text += "n" + std::to_string(i) + ",m" + std::to_string(i % 97) + ",x\n";
@@ -142,25 +142,42 @@ TEST(CompressedInput, ChosenReadersInflateGzip) {
     const std::string plain_path = dir.Write("net.txt", text);
     const std::string gz_path = dir.Write("net.txt.gz", compressed);
 
-    InputFacts facts;
-    const Named inflated =
-        LinksOf(ReadChosenLinks(gz_path, false, Chosen(LinkFormat::kLinks), &facts));
-    EXPECT_EQ(inflated, LinksOf(ReadChosenLinks(plain_path, false, ReaderChoice{})));
-    EXPECT_EQ(inflated.size(), 300000u);
-    EXPECT_EQ(facts.ByteCount, compressed.size());
-    EXPECT_TRUE(facts.Inflated);
-    InputFacts stored;
-    ReadChosenLinks(dir.Write("copy", compressed), false, ReaderChoice{}, &stored);
-    EXPECT_EQ(stored.Sha256, facts.Sha256);
-    EXPECT_FALSE(stored.Inflated);
-
+    InputFacts plain_facts;
+    const Named plain = LinksOf(ReadChosenLinks(plain_path, false, ReaderChoice{}, &plain_facts));
+    EXPECT_FALSE(plain_facts.Inflated);
+    ASSERT_EQ(plain.size(), 300000u);
+    for (const ReaderChoice& reader : {ReaderChoice{}, Chosen(LinkFormat::kLinks)}) {
+        InputFacts facts;
+        EXPECT_EQ(LinksOf(ReadChosenLinks(gz_path, false, reader, &facts)), plain);
+        EXPECT_EQ(facts.ByteCount, compressed.size());
+        EXPECT_TRUE(facts.Inflated);
+    }
+    // The readers beside the run's: the numbered links and the link table of each line.
+    EXPECT_EQ(LinksOf(ReadNumberedLinks(gz_path)), plain);
+    EXPECT_EQ(ReadNetworkFile(gz_path).records, ReadNetworkFile(plain_path).records);
     EXPECT_EQ(Read(testing::GzipBytes("a\tb\n"), Chosen(LinkFormat::kTsv)), (Named{{"a", "b"}}));
-    EXPECT_EQ(LinksOf(ReadChosenLinks(gz_path, false, ReaderChoice{})),
-              LinksOf(ReadNumberedLinks(gz_path)));
 
-    for (const std::string& broken : {compressed.substr(0, compressed.size() / 2),
-                                      compressed.substr(0, 10) + std::string(200, 'x')}) {
-        EXPECT_THROW(Read(broken, Chosen(LinkFormat::kLinks)), FileReadFailure);
+    // Bytes that start as gzip's but do not inflate fail, naming the file, whatever the reader.
+    struct Broken {
+        std::string bytes;
+        const char* message;
+    };
+    const Broken broken[] = {
+        {compressed.substr(0, compressed.size() / 2), ": the compressed data is cut short"},
+        {"\x1F\x8B", ": the compressed data is cut short"},
+        {compressed.substr(0, 10) + std::string(200, 'x'), ": not valid gzip data ("},
+    };
+    for (const Broken& b : broken) {
+        const std::string path = dir.Write("broken.gz", b.bytes);
+        for (const ReaderChoice& reader : {ReaderChoice{}, Chosen(LinkFormat::kCsv)}) {
+            try {
+                ReadChosenLinks(path, false, reader);
+                ADD_FAILURE() << b.message;
+            } catch (const FileReadFailure& failure) {
+                EXPECT_EQ(std::string(failure.what()).rfind(path + b.message, 0), 0u)
+                    << failure.what();
+            }
+        }
     }
 }
 

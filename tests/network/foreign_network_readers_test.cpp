@@ -13,6 +13,7 @@
 #include "network/foreign_network.hpp"
 #include "network/network_format.hpp"
 #include "network/xml_character_references.hpp"
+#include "tests/support/edge_list_shapes.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -276,6 +277,48 @@ INSTANTIATE_TEST_SUITE_P(
                     "<gexf>\n<graph>\n<nodes><node id=\"a\"/></nodes>\n<edges>\n"
                     "<edge source=\"a\"/>\n</edges></graph></gexf>\n",
                     "line 5: the edge lacks its source or its target"}));
+
+// A gzip-compressed file of any format is read inflated, as the link files are; its facts are
+// those of the stored bytes, and bytes that do not inflate fail naming the file.
+TEST(ForeignNetworkRead, InflatesGzip) {
+    const std::pair<NetworkFormat, std::string> files[] = {
+        {NetworkFormat::kGml,
+         "graph [\n node [ id 1 label \"a\" ]\n node [ id 2 ]\n"
+         " edge [ source 2 target 1 ]\n]\n"},
+        {NetworkFormat::kPajek, "*Vertices 3\n1 \"a b\"\n*Edges\n1 2\n3 1\n"},
+        {NetworkFormat::kGraphml,
+         "<graphml><graph><node id=\"a\"/><node id=\"b\"/><edge source=\"b\" target=\"a\"/>"
+         "</graph></graphml>\n"},
+    };
+    for (const auto& [format, text] : files) {
+        SCOPED_TRACE(FormatName(format));
+        if (!NetworkFormatBuilt(format)) continue;
+        const std::string compressed = testing::GzipBytes(text, 2);
+        const Read plain = ReadText(format, text);
+        const Read inflated = ReadText(format, compressed);
+        ASSERT_FALSE(plain.pairs.empty());
+        EXPECT_EQ(inflated.names, plain.names);
+        EXPECT_EQ(inflated.pairs, plain.pairs);
+        EXPECT_EQ(inflated.notes, plain.notes);
+
+        const testing::TempDir dir;
+        InputFacts facts;
+        ReadForeignNetwork(format, -1, dir.Write("network.gz", compressed), &facts);
+        EXPECT_TRUE(facts.Inflated);
+        EXPECT_EQ(facts.ByteCount, compressed.size());
+        InputFacts stored;
+        ReadForeignNetwork(format, -1, dir.Write("network", text), &stored);
+        EXPECT_FALSE(stored.Inflated);
+
+        const std::string cut = dir.Write("cut.gz", compressed.substr(0, compressed.size() - 5));
+        try {
+            ReadForeignNetwork(format, -1, cut);
+            ADD_FAILURE() << "a cut gzip file was read";
+        } catch (const FileReadFailure& failure) {
+            EXPECT_EQ(failure.what(), cut + ": the compressed data is cut short");
+        }
+    }
+}
 
 // A stop asked for while a large file is parsed ends the reading, as it ends the link-file
 // reader's, and not only once the whole file is read.

@@ -69,14 +69,7 @@ TEST(LinkFileCheck, RealWorldShapes) {
     for (const testing::EdgeListShape& shape : testing::EdgeListShapes()) {
         const std::string path = dir.Write("shape", shape.bytes);
         const LinkFileCheck check = CheckLinkFile(path, false);
-        const std::vector<FindingKind> kinds = KindsOf(check);
-        if (shape.findings_exact) {
-            EXPECT_EQ(kinds, shape.findings) << shape.name;
-        } else {
-            for (const FindingKind kind : shape.findings) {
-                EXPECT_NE(check.Find(kind), nullptr) << shape.name;
-            }
-        }
+        EXPECT_EQ(KindsOf(check), shape.findings) << shape.name;
         EXPECT_EQ(CheckCallsForWarning(check), shape.warns) << shape.name;
 
         const ReaderChoice suggested = SuggestedReader(check);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "network/link_readers.hpp"
+#include "tests/support/edge_list_shapes.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -63,6 +64,25 @@ TEST(LinkFileCheckText, TheAccount) {
         "Ctrl-Z to read them.\n"
         "\n"
         "To read it as it probably means: lumova-report mixed.txt --format csv --header\n");
+}
+
+// A compressed file's account says so in one line, and the rest is the inflated file's, the
+// bytes behind a Ctrl-Z counted inflated.
+TEST(LinkFileCheckText, TheAccountOfACompressedFile) {
+    const std::string plain = LinkFileCheckText(Check(kMixed), "mixed");
+    const LinkFileCheck compressed = Check(testing::GzipBytes(kMixed, 2));
+    EXPECT_TRUE(compressed.inflated);
+    EXPECT_FALSE(Check(kMixed).inflated);
+    const std::string first = "Check of mixed by the link file's rules\n";
+    ASSERT_EQ(plain.rfind(first, 0), 0u);
+    EXPECT_EQ(LinkFileCheckText(compressed, "mixed"),
+              first +
+                  "Compressed: gzip (the file starts with 1F 8B); what follows is of the "
+                  "inflated bytes, as every reader reads them\n" +
+                  plain.substr(first.size()));
+    EXPECT_EQ(LinkFileWarning(compressed, "mixed"), LinkFileWarning(Check(kMixed), "mixed"));
+    // Compressed and clean: nothing to find.
+    EXPECT_TRUE(Check(testing::GzipBytes("a,b,x\n")).findings.empty());
 }
 
 TEST(LinkFileCheckText, LineListsAndANameOfControlBytes) {

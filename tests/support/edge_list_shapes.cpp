@@ -83,7 +83,6 @@ std::vector<EdgeListShape> EdgeListShapes() {
                              }),
                       {K::kByteOrderMark, K::kHeader, K::kQuotedFields},
                       true,
-                      true,
                       Chosen(LinkFormat::kCsv, true),
                       "--format csv --header"});
     shapes.push_back({"CSV with every field quoted",
@@ -94,7 +93,6 @@ std::vector<EdgeListShape> EdgeListShapes() {
                              }),
                       {K::kQuotedFields},
                       true,
-                      true,
                       Chosen(LinkFormat::kCsv),
                       "--format csv"});
     shapes.push_back(
@@ -102,7 +100,6 @@ std::vector<EdgeListShape> EdgeListShapes() {
          Render("source\ttarget\tweight\n",
                 [](const Link& l, std::size_t) { return l[0] + "\t" + l[1] + "\t" + l[2] + "\n"; }),
          {K::kHeader, K::kBlankSeparated, K::kNoComma},
-         true,
          true,
          Chosen(LinkFormat::kTsv, true),
          "--format tsv --header"});
@@ -115,7 +112,6 @@ std::vector<EdgeListShape> EdgeListShapes() {
                              }),
                       {K::kBlankSeparated, K::kNoComma},
                       true,
-                      true,
                       Chosen(LinkFormat::kBlank),
                       "--format ws"});
     shapes.push_back({"link file with comment lines",
@@ -126,16 +122,19 @@ std::vector<EdgeListShape> EdgeListShapes() {
                              }),
                       {K::kCommentLines, K::kNoComma},
                       true,
-                      true,
                       Chosen(LinkFormat::kLinks, false, '#'),
                       "--comment '#'"});
-    shapes.push_back({"gzip-compressed link file",
+    // Every reader inflates gzip, the default one included, and the check is of what that
+    // gives.
+    shapes.push_back({"gzip-compressed link file, in two members",
                       GzipBytes(CleanLinkFile(), 2),
-                      {K::kGzip},
+                      {},
                       false,
-                      true,
-                      Chosen(LinkFormat::kLinks),
-                      "--format links"});
+                      ReaderChoice{},
+                      ""});
+    shapes.push_back({"gzip-compressed spreadsheet CSV", GzipBytes(shapes.front().bytes),
+                      shapes.front().findings, true, shapes.front().reader,
+                      shapes.front().reader_options});
     shapes.push_back({"line ends of three systems, CR alone among them",
                       Render("",
                              [](const Link& l, std::size_t i) {
@@ -143,7 +142,6 @@ std::vector<EdgeListShape> EdgeListShapes() {
                                  return l[0] + "," + l[1] + "," + l[2] + ends[i % 3];
                              }),
                       {K::kLoneCarriageReturns},
-                      true,
                       true,
                       Chosen(LinkFormat::kCsv),
                       "--format csv"});
@@ -153,7 +151,6 @@ std::vector<EdgeListShape> EdgeListShapes() {
                                  return l[0] + "," + l[1] + "," + l[2] + (i % 2 ? "\r\n" : "\n");
                              }),
                       {},
-                      true,
                       false,
                       ReaderChoice{},
                       ""});
@@ -162,7 +159,6 @@ std::vector<EdgeListShape> EdgeListShapes() {
          Render("", [](const Link& l, std::size_t) { return l[0] + "," + l[1] + "\n"; }),
          {K::kOneComma},
          true,
-         true,
          Chosen(LinkFormat::kCsv),
          "--format csv"});
     shapes.push_back(
@@ -170,14 +166,12 @@ std::vector<EdgeListShape> EdgeListShapes() {
          Render("", [](const Link& l,
                        std::size_t) { return " " + l[0] + " ,\t" + l[1] + "," + l[2] + "\n"; }),
          {K::kTrimmedBlanks},
-         true,
          false,
          ReaderChoice{},
          ""});
     shapes.push_back({"a Ctrl-Z, then bytes that are no links",
                       CleanLinkFile() + "\x1A" + "not,a,link\n\xFF\xFF\n",
                       {K::kCtrlZEnd},
-                      true,
                       false,
                       ReaderChoice{},
                       ""});

@@ -25,7 +25,6 @@ struct EdgeListShape {
     std::string name;
     std::string bytes;
     std::vector<FindingKind> findings;  // in the check's order
-    bool findings_exact = true;         // false: at least these (compressed bytes say more)
     bool warns = false;
     ReaderChoice reader;         // reads it as CleanLinkFile() is read
     std::string reader_options;  // the same on the command line
