@@ -61,17 +61,17 @@ lumova::Report DegreeSections(const Network& network) {
     AppendGlobalProperties(global, report);
     const DegreeData data = BuildDegreeClasses(std::move(global.Degrees));
     const DispersionIndices indices =
-        ComputeDispersionIndices(n, data.sorted_degrees, data.degree_sum, data.degree_pair_sum);
+        ComputeDispersionIndices(n, data.SortedDegrees, data.DegreeSum, data.DegreePairSum);
     AppendDispersionIndices(indices, report);
     const Real80 mean = indices.MeanDegree.value;
-    AppendBinomialFit(ComputeBinomialFit(n, data.occupied_class_count, data.occupied_frequencies),
+    AppendBinomialFit(ComputeBinomialFit(n, data.OccupiedClassCount, data.OccupiedFrequencies),
                       report);
-    AppendPoissonFit(
-        ComputePoissonFit(n, data.occupied_class_count, data.occupied_frequencies, mean), report);
-    AppendExponentialFit(ComputeExponentialFit(n, data.sorted_degrees, data.class_count,
-                                               data.class_width, data.class_frequencies, mean),
+    AppendPoissonFit(ComputePoissonFit(n, data.OccupiedClassCount, data.OccupiedFrequencies, mean),
+                     report);
+    AppendExponentialFit(ComputeExponentialFit(n, data.SortedDegrees, data.ClassCount,
+                                               data.ClassWidth, data.ClassFrequencies, mean),
                          report);
-    AppendPowerLawFit(FitPowerLaw(data.sorted_degrees), report);
+    AppendPowerLawFit(FitPowerLaw(data.SortedDegrees), report);
     return report;
 }
 

@@ -3,7 +3,7 @@
 // sum and the exact sum of d(d - 1), and a histogram of the degrees in ten classes of equal
 // width between the smallest and the largest degree (each class holds its lower bound, not its
 // upper one, so the largest degree falls in no class). Reads the degrees in node order and
-// takes them over: the list leaves as sorted_degrees. Appends nothing and cannot fail.
+// takes them over: the list leaves as SortedDegrees. Appends nothing and cannot fail.
 
 #include <cstdint>
 #include <vector>
@@ -13,14 +13,14 @@
 namespace lumova {
 
 struct DegreeData {
-    std::vector<std::int32_t> sorted_degrees;     // 1-based, non-increasing; entry 0 is 0
-    Real80 degree_sum = 0.0L;                     // sum of the degrees (exact)
-    Real80 degree_pair_sum = 0.0L;                // sum of d * (d - 1) (exact)
-    std::int32_t class_count = 0;                 // always 10
-    Real80 class_width = 0.0L;                    // (largest - smallest) / class_count
-    std::vector<std::int32_t> class_frequencies;  // 1-based, class_count + 1 entries
-    std::int32_t occupied_class_count = 0;        // m: classes with a non-zero count
-    std::vector<float> occupied_frequencies;      // 1-based, m + 1 entries: the non-zero counts
+    std::vector<std::int32_t> SortedDegrees;     // 1-based, non-increasing; entry 0 is 0
+    Real80 DegreeSum = 0.0L;                     // sum of the degrees (exact)
+    Real80 DegreePairSum = 0.0L;                 // sum of d * (d - 1) (exact)
+    std::int32_t ClassCount = 0;                 // always 10
+    Real80 ClassWidth = 0.0L;                    // (largest - smallest) / ClassCount
+    std::vector<std::int32_t> ClassFrequencies;  // 1-based, ClassCount + 1 entries
+    std::int32_t OccupiedClassCount = 0;         // m: classes with a non-zero count
+    std::vector<float> OccupiedFrequencies;      // 1-based, m + 1 entries: the non-zero counts
 };
 
 // `degrees` is 1-based with N >= 1 entries after the unused entry 0.

@@ -22,7 +22,7 @@ DispersionIndices ComputeDispersionIndices(std::int32_t node_count,
     const Real80 n = node_count;
 
     // The mean from a fresh sum of the sorted degrees: the sum is exact, so it equals
-    // degree_sum / N.
+    // DegreeSum / N.
     Real80 sum = 0.0L;
     for (std::int32_t i = 1; i <= node_count; ++i) sum += static_cast<Real80>(sorted_degrees[i]);
     const Real80 mean = sum / n;

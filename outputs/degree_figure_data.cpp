@@ -132,7 +132,7 @@ std::optional<DegreeFigureData> CollectDegreeFigureData(const AnalysisResults& r
                                                         const std::optional<FigureTailFit>& tail) {
     if (!results.degree_classes) return std::nullopt;
     const DegreeData& classes = *results.degree_classes;
-    const std::vector<std::int32_t>& sorted = classes.sorted_degrees;
+    const std::vector<std::int32_t>& sorted = classes.SortedDegrees;
     if (sorted.size() < 2) return std::nullopt;
 
     DegreeFigureData data;
@@ -140,16 +140,16 @@ std::optional<DegreeFigureData> CollectDegreeFigureData(const AnalysisResults& r
     for (const DegreeCount& row : data.degrees) data.counted_nodes += row.count;
     data.largest_degree = sorted[1];
     data.smallest_degree = sorted.back();
-    data.class_width = static_cast<double>(classes.class_width);
+    data.class_width = static_cast<double>(classes.ClassWidth);
 
     // The class bounds as the report forms them: the product rounded to 80 bits, then the sum.
     const Real80 s = data.smallest_degree;
-    for (std::int32_t i = 1; i <= classes.class_count; ++i) {
-        const Real80 lower = static_cast<Real80>(i - 1) * classes.class_width + s;
-        const Real80 upper = static_cast<Real80>(i) * classes.class_width + s;
+    for (std::int32_t i = 1; i <= classes.ClassCount; ++i) {
+        const Real80 lower = static_cast<Real80>(i - 1) * classes.ClassWidth + s;
+        const Real80 upper = static_cast<Real80>(i) * classes.ClassWidth + s;
         const auto index = static_cast<std::size_t>(i);
         const std::int32_t frequency =
-            index < classes.class_frequencies.size() ? classes.class_frequencies[index] : 0;
+            index < classes.ClassFrequencies.size() ? classes.ClassFrequencies[index] : 0;
         data.classes.push_back({static_cast<double>(lower), static_cast<double>(upper), frequency});
     }
 

@@ -170,31 +170,31 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
 
         tracker.Enter("the dispersion indices");
         const DispersionIndices& dispersion = results.dispersion.emplace(
-            ComputeDispersionIndices(node_count, degree_data.sorted_degrees, degree_data.degree_sum,
-                                     degree_data.degree_pair_sum));
+            ComputeDispersionIndices(node_count, degree_data.SortedDegrees, degree_data.DegreeSum,
+                                     degree_data.DegreePairSum));
         AppendDispersionIndices(dispersion, report);
         const Real80 mean_degree = dispersion.MeanDegree.value;
 
         tracker.Enter("the binomial fit");
         const BinomialFit& binomial = results.binomial.emplace(ComputeBinomialFit(
-            node_count, degree_data.occupied_class_count, degree_data.occupied_frequencies));
+            node_count, degree_data.OccupiedClassCount, degree_data.OccupiedFrequencies));
         AppendBinomialFit(binomial, report);
 
         tracker.Enter("the Poisson fit");
         const PoissonFit& poisson = results.poisson.emplace(
-            ComputePoissonFit(node_count, degree_data.occupied_class_count,
-                              degree_data.occupied_frequencies, mean_degree));
+            ComputePoissonFit(node_count, degree_data.OccupiedClassCount,
+                              degree_data.OccupiedFrequencies, mean_degree));
         AppendPoissonFit(poisson, report);
 
         tracker.Enter("the exponential fit");
         const ExponentialFit& exponential = results.exponential.emplace(ComputeExponentialFit(
-            node_count, degree_data.sorted_degrees, degree_data.class_count,
-            degree_data.class_width, degree_data.class_frequencies, mean_degree));
+            node_count, degree_data.SortedDegrees, degree_data.ClassCount, degree_data.ClassWidth,
+            degree_data.ClassFrequencies, mean_degree));
         AppendExponentialFit(exponential, report);
 
         tracker.Enter("the power-law fit");
         const PowerLawFit& power_law =
-            results.power_law.emplace(FitPowerLaw(degree_data.sorted_degrees));
+            results.power_law.emplace(FitPowerLaw(degree_data.SortedDegrees));
         AppendPowerLawFit(power_law, report);
 
         tracker.Enter("the degree centrality");

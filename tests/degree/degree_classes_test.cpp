@@ -37,18 +37,18 @@ class DegreeClassesTest : public ::testing::TestWithParam<ClassCase> {};
 TEST_P(DegreeClassesTest, SortsSumsAndCounts) {
     const ClassCase& c = GetParam();
     const DegreeData data = BuildDegreeClasses(OneBased(c.degrees));
-    EXPECT_EQ(data.sorted_degrees, OneBased(c.sorted));
+    EXPECT_EQ(data.SortedDegrees, OneBased(c.sorted));
     Real80 sum = 0.0L;
     for (const std::int32_t d : c.degrees) sum += d;
-    EXPECT_EQ(data.degree_sum, sum);
-    EXPECT_EQ(data.degree_pair_sum, c.degree_pair_sum);
-    EXPECT_EQ(data.class_count, 10);
-    EXPECT_EQ(data.class_width, c.class_width);
-    EXPECT_EQ(data.class_frequencies, OneBased(c.frequencies));
-    EXPECT_EQ(data.occupied_class_count, static_cast<std::int32_t>(c.occupied.size()));
+    EXPECT_EQ(data.DegreeSum, sum);
+    EXPECT_EQ(data.DegreePairSum, c.degree_pair_sum);
+    EXPECT_EQ(data.ClassCount, 10);
+    EXPECT_EQ(data.ClassWidth, c.class_width);
+    EXPECT_EQ(data.ClassFrequencies, OneBased(c.frequencies));
+    EXPECT_EQ(data.OccupiedClassCount, static_cast<std::int32_t>(c.occupied.size()));
     std::vector<float> occupied = {0.0F};
     occupied.insert(occupied.end(), c.occupied.begin(), c.occupied.end());
-    EXPECT_EQ(data.occupied_frequencies, occupied);
+    EXPECT_EQ(data.OccupiedFrequencies, occupied);
 }
 
 // The largest degree lies in no class: its count is missing from the ten.
@@ -114,8 +114,8 @@ TEST(DegreeClasses, MatchTheIntegerRuleOnSeededDegrees) {
                 if ((i - 1) * r <= 10 * (d - s) && 10 * (d - s) < i * r) ++expected[i - 1];
             }
         }
-        ASSERT_EQ(data.class_frequencies, OneBased(expected)) << "trial " << trial;
-        ASSERT_GE(data.class_frequencies[1], 1) << "the smallest degree is in class 1";
+        ASSERT_EQ(data.ClassFrequencies, OneBased(expected)) << "trial " << trial;
+        ASSERT_GE(data.ClassFrequencies[1], 1) << "the smallest degree is in class 1";
     }
 }
 

@@ -24,8 +24,8 @@ Lines DispersionLines(const std::vector<std::int32_t>& degrees, Real80* mean = n
     const DegreeData data = BuildDegreeClasses(list);
     Report report;
     const DispersionIndices indices =
-        ComputeDispersionIndices(static_cast<std::int32_t>(degrees.size()), data.sorted_degrees,
-                                 data.degree_sum, data.degree_pair_sum);
+        ComputeDispersionIndices(static_cast<std::int32_t>(degrees.size()), data.SortedDegrees,
+                                 data.DegreeSum, data.DegreePairSum);
     AppendDispersionIndices(indices, report);
     if (mean != nullptr) *mean = indices.MeanDegree.value;
     return testing::LinesAfterReferenceBlock(report);
@@ -103,10 +103,10 @@ TEST(DispersionIndices, ZeroSkewnessDivisorEndsAfterTheHeading) {
         const DegreeData data = BuildDegreeClasses(list);
         Report report;
         try {
-            AppendDispersionIndices(ComputeDispersionIndices(
-                                        static_cast<std::int32_t>(degrees.size()),
-                                        data.sorted_degrees, data.degree_sum, data.degree_pair_sum),
-                                    report);
+            AppendDispersionIndices(
+                ComputeDispersionIndices(static_cast<std::int32_t>(degrees.size()),
+                                         data.SortedDegrees, data.DegreeSum, data.DegreePairSum),
+                report);
             ADD_FAILURE() << "no fault for " << degrees.size() << " degrees";
         } catch (const ArithmeticFailure& failure) {
             EXPECT_EQ(failure.fault(), ArithmeticFault::kDivisionByZero);

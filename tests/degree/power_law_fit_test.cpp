@@ -22,7 +22,7 @@ namespace {
 using Degrees = std::vector<std::int32_t>;
 using Lines = std::vector<std::string>;
 
-// A 1-based sorted_degrees list from degrees in any order.
+// A 1-based SortedDegrees list from degrees in any order.
 Degrees SortedList(Degrees degrees) {
     std::sort(degrees.begin(), degrees.end(), std::greater<>());
     degrees.insert(degrees.begin(), 0);

@@ -139,7 +139,7 @@ TEST(CollectDegreeFigureData, ClassesAndExpectedCountsOfRealRuns) {
         ASSERT_TRUE(run.data) << path;
         const DegreeFigureData& data = *run.data;
         const DegreeData& classes = *run.results.degree_classes;
-        const std::vector<std::int32_t>& sorted = classes.sorted_degrees;
+        const std::vector<std::int32_t>& sorted = classes.SortedDegrees;
         EXPECT_EQ(data.smallest_degree, sorted.back()) << path;
         EXPECT_EQ(data.largest_degree, sorted[1]) << path;
         EXPECT_EQ(data.counted_nodes, static_cast<std::int64_t>(sorted.size()) - 1) << path;
@@ -153,7 +153,7 @@ TEST(CollectDegreeFigureData, ClassesAndExpectedCountsOfRealRuns) {
             const auto inside = std::count_if(sorted.begin() + 1, sorted.end(),
                                               [&](int d) { return d >= c.lower && d < c.upper; });
             EXPECT_EQ(c.frequency, inside) << path << " class " << i + 1;
-            EXPECT_EQ(c.frequency, classes.class_frequencies[i + 1]) << path << " class " << i + 1;
+            EXPECT_EQ(c.frequency, classes.ClassFrequencies[i + 1]) << path << " class " << i + 1;
             if (i > 0) {
                 EXPECT_EQ(c.lower, data.classes[i - 1].upper) << path;
             }
@@ -209,7 +209,7 @@ TEST(CollectDegreeFigureData, PowerLawLineOfRealRuns) {
         EXPECT_EQ(shown.line.alpha, static_cast<double>(fit.PowerLawAlpha)) << path;
         EXPECT_EQ(shown.d, static_cast<double>(fit.PowerLawD)) << path;
         EXPECT_EQ(shown.fits, IsPowerLawFit(fit)) << path;
-        const std::vector<std::int32_t>& sorted = run.results.degree_classes->sorted_degrees;
+        const std::vector<std::int32_t>& sorted = run.results.degree_classes->SortedDegrees;
         EXPECT_EQ(shown.line.ccdf_at_xmin, CountedCcdf(sorted, fit.Xmin)) << path;
 
         ASSERT_EQ(shown.line.curve.size(), 2u) << path;
@@ -326,7 +326,7 @@ TEST(CollectDegreeFigureData, DiscreteTailFit) {
         ASSERT_EQ(run.data->tail.has_value(), c.kept) << c.xmin << " " << c.alpha;
         if (!c.kept) continue;
         const FigurePowerLaw& tail = *run.data->tail;
-        const std::vector<std::int32_t>& sorted = run.results.degree_classes->sorted_degrees;
+        const std::vector<std::int32_t>& sorted = run.results.degree_classes->SortedDegrees;
         EXPECT_EQ(tail.ccdf_at_xmin, CountedCcdf(sorted, c.xmin));
         ASSERT_FALSE(tail.curve.empty());
         EXPECT_EQ(tail.curve.front().x, c.xmin);
@@ -348,10 +348,10 @@ TEST(CollectDegreeFigureData, DiscreteTailFit) {
 TEST(CollectDegreeFigureData, DiscreteTailOverAWideRange) {
     AnalysisResults results;
     DegreeData& classes = results.degree_classes.emplace();
-    classes.sorted_degrees = {0, 1000000, 5000, 30, 2, 1};
-    classes.class_count = 10;
-    classes.class_width = (1000000.0L - 1.0L) / 10.0L;
-    classes.class_frequencies.assign(11, 0);
+    classes.SortedDegrees = {0, 1000000, 5000, 30, 2, 1};
+    classes.ClassCount = 10;
+    classes.ClassWidth = (1000000.0L - 1.0L) / 10.0L;
+    classes.ClassFrequencies.assign(11, 0);
     const std::optional<DegreeFigureData> data =
         CollectDegreeFigureData(results, FigureTailFit{2, 2.2L});
     ASSERT_TRUE(data && data->tail);
