@@ -231,20 +231,19 @@ def fish_words(line, folder):
 
 ZSH_DRIVER = r"""
 # An interactive zsh on a pseudo-terminal, the completions' folder first in fpath: types the
-# command line and a Tab, and prints what the terminal shows.
+# command line and a Tab, and prints what the terminal shows until the mark that the Tab's
+# widget prints once the completion has listed its candidates and drawn the line again (zle -R).
+# The mark as the definition shows it ("DONE$((6*7))") is not the mark printed ("DONE42"). No
+# key follows the Tab: with keys waiting, zsh would list nothing.
 zmodload zsh/zpty
 zpty shell 'zsh -f -i'
-zpty -w shell "fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D; PS1='%% '"
+zpty -w shell "bindkey -e; fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D; PS1='%% '"
 zpty -w shell "setopt nolistambiguous nobeep; zstyle ':completion:*' list-prompt ''"
+zpty -w shell 'complete-then-mark() { zle expand-or-complete; zle -R; print -n -- DONE$((6*7)) }'
+zpty -w shell 'zle -N complete-then-mark; bindkey "^I" complete-then-mark'
 zpty -w shell "print READY"
 zpty -w -n shell "$2"$'\t'
-out=''
-integer tries=0
-while (( tries++ < 100 )); do
-  sleep 0.05
-  while zpty -r -t shell chunk; do out+=$chunk; done
-  [[ $out == *READY*${2% }*${2% }* ]] && break  # typed, then drawn again below the list
-done
+zpty -r shell out '*DONE42*'
 print -r -- "$out"
 zpty -d shell
 """
@@ -270,8 +269,6 @@ def check_file_names():
         Path(folder, "sub").mkdir()
         for line, offered, refused in CASES:
             for shell, words_of in shells.items():
-                if shell == "zsh" and not offered:
-                    continue  # nothing listed looks the same as a slow terminal
                 words = words_of(line, folder)
                 if not offered <= words or words & refused:
                     fail(f"{shell} after '{line}' offers {sorted(words)}: expected "
