@@ -12,9 +12,7 @@
                          installed program's report and figure, the desktop files' validity and
                          agreement, and each shell and man finding what was installed there
 
-Exit status 0 when every check passes, 1 when one fails, 77 (a skip for CTest) when the
-program does not yet have an option its documents describe, or the window program has no
---help yet.
+Exit status 0 when every check passes, 1 when one fails.
 """
 
 import gzip
@@ -29,7 +27,6 @@ from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[2]
 COMPLETIONS = SOURCE / "packaging" / "completions"
-SKIP = 77
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 
 OPTION = r"-{1,2}[A-Za-z][\w-]*"
@@ -123,32 +120,21 @@ def fish_options(name, completion):
     return {line.split("\t")[0] for line in result.stdout.splitlines()}
 
 
-def program_help(name, program):
-    """`PROGRAM --help`, or None when the program has no --help yet. The window program of a
-    build before its --help opens its file dialog instead: on Qt's offscreen platform that
-    waits forever, so a run that takes more than a few seconds counts as no --help."""
+def program_help(program):
+    """`PROGRAM --help`, or None when it fails or says nothing. The window program answers
+    before it makes any window; Qt's offscreen platform keeps it from needing a display."""
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    try:
-        result = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=5,
-                                stdin=subprocess.DEVNULL, env=environment)
-    except subprocess.TimeoutExpired:
-        return None
+    result = run([program, "--help"], stdin=subprocess.DEVNULL, env=environment)
     if result.returncode != 0 or not result.stdout:
         return None
     return result.stdout
 
 
-def unknown_to(program, option):
-    """Whether the headless program refuses `option` as unknown (wrong usage)."""
-    result = run([program, option], stdin=subprocess.DEVNULL)
-    return result.returncode == 2 and f"unknown option {option}" in result.stderr
-
-
 def check_options(name, program):
-    text = program_help(name, program)
+    text = program_help(program)
     if text is None:
-        print(f"SKIP: {name} --help shows no usage yet, so there is nothing to compare with")
-        return SKIP
+        fail(f"{name} --help fails or shows nothing")
+        return 1
     listed = help_options(text)
     if not listed:
         fail(f"{name} --help lists no option:\n{text}")
@@ -166,23 +152,15 @@ def check_options(name, program):
         f"the zsh completion (_{name})": zsh_options(COMPLETIONS / f"_{name}"),
         f"the fish completion ({name}.fish)": fish_options(name, COMPLETIONS / f"{name}.fish"),
     }
-    pending = set()
     for document, options in documents.items():
         # The whole page may name fewer options than OPTIONS describes (never more).
         missing = listed - options if "OPTIONS" in document or "completion" in document else set()
         if missing:
             fail(f"{document} lacks {sorted(missing)}, which {name} --help lists")
         for option in sorted(options - listed):
-            if name == "lumova-report" and unknown_to(program, option):
-                pending.add(option)
-            else:
-                fail(f"{document} names {option}, which {name} --help does not list")
+            fail(f"{document} names {option}, which {name} --help does not list")
     if failures:
         return 1
-    if pending:
-        print(f"SKIP: {name} does not know {sorted(pending)} yet, which its documents describe; "
-              "every other option agrees")
-        return SKIP
     print(f"{name}: {sorted(listed)}, the same in --help, the manual page and the "
           "bash, zsh and fish completions")
     return 0
