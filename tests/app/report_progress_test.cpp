@@ -141,6 +141,7 @@ struct Child {
             environment.emplace_back("LUMOVA_TEST_HOLD_FD=3");
         }
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (std::string& entry : environment) envp.push_back(entry.data());
         envp.push_back(nullptr);
         std::string program = LUMOVA_REPORT_PROGRAM;

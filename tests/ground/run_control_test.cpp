@@ -77,6 +77,7 @@ TEST(RunHold, HoldsAtTheStageAndAtTheCountUntilReleased) {
         control.EnterStage("the closeness centrality");
         control.StartCount("sources", 100);
         std::vector<std::thread> workers;
+        workers.reserve(4);
         for (int w = 0; w < 4; ++w) {
             workers.emplace_back([&] {
                 for (int k = 0; k < 10; ++k) control.Advance(2);
