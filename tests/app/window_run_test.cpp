@@ -25,6 +25,7 @@
 #include "app/Unit1.hpp"
 #include "app/progress_dialog.hpp"
 #include "app/window_arguments.hpp"
+#include "ground/run_control.hpp"
 #include "tests/app/window_test_support.hpp"
 #include "tests/support/test_support.hpp"
 
@@ -69,16 +70,14 @@ void CancelWhenShown(CancelledRun& seen, Clock::time_point started,
     AnswerNextDialog<ProgressDialog>([&seen, started, next](ProgressDialog& dialog) {
         seen.shown_after = Clock::now() - started;
         seen.title = dialog.windowTitle();
-        // The search: counted, and long enough that the words read below are still its own (the
-        // stages before it are over in moments, and only some of them are counted).
+        // The search, held (WindowProgress below): counted, with the time it has taken.
         seen.counted = QTest::qWaitFor(
             [&] {
                 return dialog.bar->maximum() > 0 &&
-                       dialog.stage_label->text().contains(QStringLiteral("closeness"));
+                       dialog.stage_label->text().contains(QStringLiteral("closeness")) &&
+                       !dialog.time_label->text().isEmpty();
             },
-            60000);
-        // One refresh later, so that the time has its words too.
-        QTest::qWait(300);
+            kPatienceMs);
         seen.stage = dialog.stage_label->text();
         seen.count = dialog.count_label->text();
         seen.time = dialog.time_label->text();
@@ -115,15 +114,24 @@ void ExpectProgressShownAndCancelled(const CancelledRun& seen) {
     EXPECT_LT(seen.back_after, std::chrono::seconds(5));
 }
 
+// The runs made during a test hold in the search until the dialog is cancelled, so that they
+// last longer than the dialog's delay on any machine; karate's run, after the hold was met
+// once, goes through.
 class WindowProgress : public ::testing::Test {
   protected:
+    WindowProgress() { SetHoldForNewRuns(hold); }
+    ~WindowProgress() override {
+        SetHoldForNewRuns(nullptr);
+        hold->Close();
+    }
     TempDir dir;
     const std::string karate = testing::SourcePath("examples/karate.txt");
-    // 100,000 nodes: the all-pairs search takes far longer than the dialog's delay.
-    const std::string slow = dir.Write("caterpillar.txt", testing::CaterpillarNetwork(50000));
+    const std::string slow = dir.Write("caterpillar.txt", testing::CaterpillarNetwork(500));
+    const std::shared_ptr<RunHold> hold = std::make_shared<RunHold>("the closeness centrality@64");
 };
 
 TEST_F(WindowProgress, SmallNetworkShowsNoProgressDialog) {
+    hold->Close();
     const ShowCounter<ProgressDialog> progress_dialogs;
     ChooseFile(karate);
     const TForm1 form;

@@ -20,8 +20,12 @@
 
 namespace lumova {
 
-// Runs `answer` on the next modal dialog of type Dialog once it is shown. Gives up after five
-// seconds (the test then fails on what it expected the answer to do).
+// Long enough for a dialog to show, or a run to reach what a test waits for, on a loaded
+// machine: past it the test fails instead of hanging.
+inline constexpr int kPatienceMs = 60000;
+
+// Runs `answer` on the next modal dialog of type Dialog once it is shown. Gives up after the
+// patience (the test then fails on what it expected the answer to do).
 template <typename Dialog>
 void AnswerNextDialog(std::function<void(Dialog&)> answer) {
     auto* poll = new QTimer;
@@ -32,7 +36,7 @@ void AnswerNextDialog(std::function<void(Dialog&)> answer) {
             poll->stop();
             poll->deleteLater();
             answer(*dialog);
-        } else if (++*tries > 500) {
+        } else if (++*tries > kPatienceMs / 10) {
             poll->stop();
             poll->deleteLater();
             ADD_FAILURE() << "no dialog appeared";

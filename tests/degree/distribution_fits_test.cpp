@@ -242,7 +242,6 @@ TEST(ChiSquareVerdicts, CriticalValueFitsTheNextLargerDoesNot) {
             EXPECT_EQ(lines.back(), "") << fit.name;
         }
     }
-    EXPECT_EQ(kChiSquareCritical, critical);
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST(PowerLawFit, OneDistinctDegreeEndsBeforeTheBlock) {
 TEST(PowerLawFit, VerdictBoundaryIsStrict) {
     SetUpArithmeticEnvironment();
     for (const std::int32_t n : {2, 3, 7, 16, 1000}) {
-        const Real80 critical = kPowerLawCritical / Sqrt(static_cast<Real80>(n));
+        const Real80 critical = 1.63L / Sqrt(static_cast<Real80>(n));
         PowerLawFit fit;
         fit.PowerLawAlpha = 2.5L;
         fit.Xmin = 4;
@@ -144,7 +144,6 @@ TEST(PowerLawFit, VerdictBoundaryIsStrict) {
         ASSERT_EQ(testing::LinesAfterReferenceBlock(below).size(), 5u) << n;
         EXPECT_EQ(testing::LinesAfterReferenceBlock(below)[1], kVerdict) << n;
     }
-    EXPECT_EQ(kPowerLawCritical, 1.63L);
 }
 
 // Seeded degree sequences of many shapes: the fast scan gives every CandidateD, D, Xmin, the

@@ -12,9 +12,7 @@
                          installed program's report and figure, the desktop files' validity and
                          agreement, and each shell and man finding what was installed there
 
-Exit status 0 when every check passes, 1 when one fails, 77 (a skip for CTest) when the
-program does not yet have an option its documents describe, or the window program has no
---help yet.
+Exit status 0 when every check passes, 1 when one fails.
 """
 
 import gzip
@@ -29,7 +27,6 @@ from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[2]
 COMPLETIONS = SOURCE / "packaging" / "completions"
-SKIP = 77
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 
 OPTION = r"-{1,2}[A-Za-z][\w-]*"
@@ -123,32 +120,21 @@ def fish_options(name, completion):
     return {line.split("\t")[0] for line in result.stdout.splitlines()}
 
 
-def program_help(name, program):
-    """`PROGRAM --help`, or None when the program has no --help yet. The window program of a
-    build before its --help opens its file dialog instead: on Qt's offscreen platform that
-    waits forever, so a run that takes more than a few seconds counts as no --help."""
+def program_help(program):
+    """`PROGRAM --help`, or None when it fails or says nothing. The window program answers
+    before it makes any window; Qt's offscreen platform keeps it from needing a display."""
     environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    try:
-        result = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=5,
-                                stdin=subprocess.DEVNULL, env=environment)
-    except subprocess.TimeoutExpired:
-        return None
+    result = run([program, "--help"], stdin=subprocess.DEVNULL, env=environment)
     if result.returncode != 0 or not result.stdout:
         return None
     return result.stdout
 
 
-def unknown_to(program, option):
-    """Whether the headless program refuses `option` as unknown (wrong usage)."""
-    result = run([program, option], stdin=subprocess.DEVNULL)
-    return result.returncode == 2 and f"unknown option {option}" in result.stderr
-
-
 def check_options(name, program):
-    text = program_help(name, program)
+    text = program_help(program)
     if text is None:
-        print(f"SKIP: {name} --help shows no usage yet, so there is nothing to compare with")
-        return SKIP
+        fail(f"{name} --help fails or shows nothing")
+        return 1
     listed = help_options(text)
     if not listed:
         fail(f"{name} --help lists no option:\n{text}")
@@ -166,23 +152,15 @@ def check_options(name, program):
         f"the zsh completion (_{name})": zsh_options(COMPLETIONS / f"_{name}"),
         f"the fish completion ({name}.fish)": fish_options(name, COMPLETIONS / f"{name}.fish"),
     }
-    pending = set()
     for document, options in documents.items():
         # The whole page may name fewer options than OPTIONS describes (never more).
         missing = listed - options if "OPTIONS" in document or "completion" in document else set()
         if missing:
             fail(f"{document} lacks {sorted(missing)}, which {name} --help lists")
         for option in sorted(options - listed):
-            if name == "lumova-report" and unknown_to(program, option):
-                pending.add(option)
-            else:
-                fail(f"{document} names {option}, which {name} --help does not list")
+            fail(f"{document} names {option}, which {name} --help does not list")
     if failures:
         return 1
-    if pending:
-        print(f"SKIP: {name} does not know {sorted(pending)} yet, which its documents describe; "
-              "every other option agrees")
-        return SKIP
     print(f"{name}: {sorted(listed)}, the same in --help, the manual page and the "
           "bash, zsh and fish completions")
     return 0
@@ -231,20 +209,19 @@ def fish_words(line, folder):
 
 ZSH_DRIVER = r"""
 # An interactive zsh on a pseudo-terminal, the completions' folder first in fpath: types the
-# command line and a Tab, and prints what the terminal shows.
+# command line and a Tab, and prints what the terminal shows until the mark that the Tab's
+# widget prints once the completion has listed its candidates and drawn the line again (zle -R).
+# The mark as the definition shows it ("DONE$((6*7))") is not the mark printed ("DONE42"). No
+# key follows the Tab: with keys waiting, zsh would list nothing.
 zmodload zsh/zpty
 zpty shell 'zsh -f -i'
-zpty -w shell "fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D; PS1='%% '"
+zpty -w shell "bindkey -e; fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D; PS1='%% '"
 zpty -w shell "setopt nolistambiguous nobeep; zstyle ':completion:*' list-prompt ''"
+zpty -w shell 'complete-then-mark() { zle expand-or-complete; zle -R; print -n -- DONE$((6*7)) }'
+zpty -w shell 'zle -N complete-then-mark; bindkey "^I" complete-then-mark'
 zpty -w shell "print READY"
 zpty -w -n shell "$2"$'\t'
-out=''
-integer tries=0
-while (( tries++ < 100 )); do
-  sleep 0.05
-  while zpty -r -t shell chunk; do out+=$chunk; done
-  [[ $out == *READY*${2% }*${2% }* ]] && break  # typed, then drawn again below the list
-done
+zpty -r shell out '*DONE42*'
 print -r -- "$out"
 zpty -d shell
 """
@@ -270,8 +247,6 @@ def check_file_names():
         Path(folder, "sub").mkdir()
         for line, offered, refused in CASES:
             for shell, words_of in shells.items():
-                if shell == "zsh" and not offered:
-                    continue  # nothing listed looks the same as a slow terminal
                 words = words_of(line, folder)
                 if not offered <= words or words & refused:
                     fail(f"{shell} after '{line}' offers {sorted(words)}: expected "

@@ -8,7 +8,7 @@ Writes each network of the table below to a file, runs LUMOVA_REPORT FILE --stan
 standard columns and the summary's "standard_measures" with what networkx_measures.py computes
 from the same file: whole numbers exactly, reals within a relative 1e-12 (an absolute 1e-12
 near 0). Both thread counts must give the same bytes. Every disagreement is listed; the exit
-status is 1 when there is one, 77 (skipped) when the program has no --standard-measures yet.
+status is 1 when there is one, or when the program does not take --standard-measures.
 --keep DIR leaves the network files and outputs in DIR.
 """
 
@@ -33,7 +33,6 @@ sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import networkx_measures  # noqa: E402  (beside this script)
 
-SKIPPED = 77
 TOLERANCE = 1e-12
 
 REPORT_COLUMNS = ["node", "degree", "closeness", "betweenness", "degree_rank", "closeness_rank",
@@ -375,9 +374,9 @@ def main(argv):
         work = argv[3] if len(argv) == 4 else temporary
         os.makedirs(work, exist_ok=True)
         if not standard_measures_supported(program, work):
-            print(f"SKIPPED: {program} does not take --standard-measures yet (not in --help, "
-                  "and the option is refused with exit status 2); nothing to compare.")
-            return SKIPPED
+            print(f"FAIL: {program} does not take --standard-measures (not in --help, and the "
+                  "option is refused with exit status 2)")
+            return 1
         failed = 0
         for name, network_bytes in NETWORKS:
             comparison = compare_network(program, work, name, network_bytes)

@@ -14,8 +14,8 @@ scripts/install-deps).
    the writing and the reading: the report of the written file is the link file's.
 4. Malformed files end with a message naming the line, exit status 1 and no output file.
 
-Usage: interchange_with_peers.py LUMOVA_REPORT SOURCE_DIR. Exits 77 (skipped) when
-lumova-report was built without libxml2, and so without GraphML and GEXF.
+Usage: interchange_with_peers.py LUMOVA_REPORT SOURCE_DIR, for a build with libxml2: a
+lumova-report without GraphML and GEXF fails.
 """
 
 import csv
@@ -329,8 +329,8 @@ def check_malformed(folder):
 
 def main():
     if "--graphml" not in run("--help").stdout.decode():
-        print("skipped: this lumova-report was built without libxml2 (no --graphml)")
-        return 77
+        print("FAIL: this lumova-report has no --graphml, though its build has libxml2")
+        return 1
     with tempfile.TemporaryDirectory() as folder:
         for link_file in CORPUS:
             check_written_files(os.path.basename(link_file), link_file, folder)

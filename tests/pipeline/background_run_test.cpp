@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <chrono>
-#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -89,43 +88,37 @@ TEST(BackgroundRun, ComputesOnItsOwnThreadInTheReportsEnvironment) {
     EXPECT_FALSE(run->outcome().stopped);
 }
 
-// Stopped in its longest stage, or destroyed while it goes, the run ends within a fraction of
-// a second (the bound here only catches a hang).
-TEST(BackgroundRun, StopEndsTheRunSoon) {
+// Stopped in the search, or destroyed while it goes, the run ends (a stop not heeded would
+// leave it held for good).
+TEST(BackgroundRun, StopEndsTheRun) {
     const testing::TempDir dir;
-    const std::string network = dir.Write("caterpillar.txt", testing::CaterpillarNetwork(50000));
-    const auto search_under_way = [](const BackgroundRun& run) {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < give_up && !run.Finished()) {
-            const RunProgress progress = run.Progress();
-            if (progress.unit != nullptr && std::string(progress.unit) == "sources" &&
-                progress.done > 0) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+    const std::string network = dir.Write("caterpillar.txt", testing::CaterpillarNetwork(500));
+    // The run makes its own control: the hold reaches it as one made while the hold is set.
+    const auto hold_in_the_search = [] {
+        auto hold = std::make_shared<RunHold>("the closeness centrality@1");
+        SetHoldForNewRuns(hold);
+        return hold;
     };
 
+    std::shared_ptr<RunHold> hold = hold_in_the_search();
     BackgroundRun run(network, AnalysisOptions{});
-    ASSERT_TRUE(search_under_way(run));
-    EXPECT_STREQ(run.Progress().stage, "the closeness centrality");
-    const auto asked = std::chrono::steady_clock::now();
+    SetHoldForNewRuns(nullptr);
+    ASSERT_TRUE(hold->WaitUntilHeld());
+    const RunProgress progress = run.Progress();
+    EXPECT_STREQ(progress.stage, "the closeness centrality");
+    EXPECT_STREQ(progress.unit, "sources");
+    EXPECT_FALSE(run.Finished());
     run.Stop();
     run.Wait();
-    const auto took = std::chrono::steady_clock::now() - asked;
-    std::printf("stop to end of the run: %.1f ms\n",
-                std::chrono::duration<double, std::milli>(took).count());
-    EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_TRUE(run.outcome().stopped);
     EXPECT_FALSE(run.outcome().complete);
 
-    const auto destroyed = std::chrono::steady_clock::now();
+    hold = hold_in_the_search();
     {
         BackgroundRun abandoned(network, AnalysisOptions{});
-        ASSERT_TRUE(search_under_way(abandoned));
+        SetHoldForNewRuns(nullptr);
+        ASSERT_TRUE(hold->WaitUntilHeld());
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - destroyed, std::chrono::seconds(60));
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -303,20 +302,21 @@ TEST(RunAnalysis, TailTestOnlyWhenAskedForAndAlsoAfterAnEarlyEnd) {
     EXPECT_EQ(results.tail->verdict, "tail too small to judge (n_tail = 10)");
 }
 
-// Asks `control` to stop once the run has entered `stage` and done `steps` of its count. The
-// test asks for the stop itself once the run is over, which ends the thread if it has not.
-std::thread StopWhen(RunControl& control, const char* stage, std::int64_t steps) {
-    return std::thread([&control, stage, steps] {
-        while (!control.StopRequested()) {
-            const RunProgress progress = control.Progress();
-            if (progress.stage != nullptr && std::strcmp(progress.stage, stage) == 0 &&
-                progress.done >= steps) {
-                control.RequestStop();
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+// Runs `file` on a thread of its own with `options`, holding at `point`; once the run is held
+// there, asks it to stop. The run's outcome.
+RunOutcome StopHeldAt(const char* point, const std::string& file, AnalysisOptions options,
+                      Report& report, AnalysisResults& results) {
+    const auto hold = std::make_shared<RunHold>(point);
+    options.control->SetHold(hold);
+    RunOutcome outcome;
+    std::thread run([&] {
+        outcome = RunAnalysis(file, report, options, &results);
+        hold->Close();
     });
+    EXPECT_TRUE(hold->WaitUntilHeld()) << "the run never reached " << point;
+    options.control->RequestStop();
+    run.join();
+    return outcome;
 }
 
 TEST(RunAnalysis, AStopBeforeTheRunReadsNothing) {
@@ -344,24 +344,22 @@ TEST(RunAnalysis, AStopBeforeTheRunReadsNothing) {
 
 TEST(RunAnalysis, AStopDuringTheSearchEndsItAfterTheCountedSources) {
     testing::TempDir dir;
-    const std::string file = dir.Write("path.txt", testing::CaterpillarNetwork(10000));
+    const std::string file = dir.Write("path.txt", testing::CaterpillarNetwork(1000));
     RunControl control;
     AnalysisOptions options;
     options.control = &control;
     options.thread_count = 2;
-    std::thread stopper = StopWhen(control, "the closeness centrality", 64);
     Report report;
     AnalysisResults results;
-    const RunOutcome outcome = RunAnalysis(file, report, options, &results);
-    control.RequestStop();
-    stopper.join();
+    const RunOutcome outcome =
+        StopHeldAt("the closeness centrality@64", file, options, report, results);
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.failure, "stopped in the closeness centrality");
     const RunProgress progress = control.Progress();
     EXPECT_STREQ(progress.unit, "sources");
-    EXPECT_EQ(progress.total, 20000);
+    EXPECT_EQ(progress.total, 2000);
     EXPECT_GE(progress.done, 64);
-    EXPECT_LT(progress.done, 20000);
+    EXPECT_LT(progress.done, 2000);
     EXPECT_TRUE(results.degree_centrality.has_value());
     EXPECT_FALSE(results.shortest_paths.has_value());
     EXPECT_FALSE(results.closeness.has_value());
@@ -373,7 +371,7 @@ TEST(RunAnalysis, AStopDuringTheSearchEndsItAfterTheCountedSources) {
 
 TEST(RunAnalysis, AStopDuringTheStandardMeasuresKeepsTheWholeReport) {
     testing::TempDir dir;
-    const std::string file = dir.Write("path.txt", testing::CaterpillarNetwork(3000));
+    const std::string file = dir.Write("path.txt", testing::CaterpillarNetwork(300));
     Report plain;
     RunAnalysis(file, plain);
     RunControl control;
@@ -381,12 +379,10 @@ TEST(RunAnalysis, AStopDuringTheStandardMeasuresKeepsTheWholeReport) {
     options.control = &control;
     options.thread_count = 2;
     options.standard_measures = true;
-    std::thread stopper = StopWhen(control, "the standard measures", 0);
     Report report;
     AnalysisResults results;
-    const RunOutcome outcome = RunAnalysis(file, report, options, &results);
-    control.RequestStop();
-    stopper.join();
+    const RunOutcome outcome =
+        StopHeldAt("the standard measures@64", file, options, report, results);
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.failure, "stopped in the standard measures");
     EXPECT_TRUE(outcome.standard_measures_failure.empty());
