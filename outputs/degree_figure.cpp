@@ -80,6 +80,8 @@ void DrawFrame(cairo_t* cr, const TextSetter& text, const FigurePanel& panel,
 
 std::string FitVerdict(bool fits) { return fits ? "fits" : "does not fit"; }
 
+// ---- The left panel: the ccdf on log-log axes --------------------------------------------------
+
 // A fitted line through its points, then its xmin: a dotted line up to the fit's start and a
 // ring round it.
 void DrawCurve(cairo_t* cr, const FigurePanel& panel, const FigurePowerLaw& fit,
