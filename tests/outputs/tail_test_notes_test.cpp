@@ -1,13 +1,16 @@
 // The tail test's notes on standard error: every line of a judged test, a log-normal fit that
-// ran off toward the power law said in words instead of its parameters, and the shorter notes of
-// a tail too small to judge.
+// ran off toward the power law said in words instead of its parameters (on a hand-made test and
+// on a seeded power law), and the shorter notes of a tail too small to judge.
 #include "outputs/tail_test_notes.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tail/discrete_power_law_sampler.hpp"
+#include "tail/tail_test.hpp"
 #include "tests/outputs/outputs_test_support.hpp"
 
 namespace lumova {
@@ -39,6 +42,30 @@ TEST(TailTestNotes, AFitThatRunsOffIsSaidInWords) {
               "mu and sigma)");
     // The other alternatives keep their parameters.
     EXPECT_EQ(lines[3], "exponential: R = 17.5, normalised 2.125, p = 0.0336 (lambda = 0.25)");
+}
+
+TEST(TailTestNotes, APowerLawWhoseLogNormalRunsOffGivesTheWords) {
+    // 2,000 draws of the discrete power law of exponent 2.5 from 5: under seed 2 the log-normal's
+    // search runs off along the ridge toward the power law (to mu = -3.7e5, sigma = 512); under
+    // seed 12 it reaches a maximum (mu = -8.1, sigma = 2.8).
+    const auto log_normal_line = [](std::uint64_t seed) {
+        const DiscretePowerLawSampler sampler(2.5L, 5);
+        RandomStream random = ReplicateStream(seed, 0);
+        std::vector<std::int32_t> degrees;
+        for (int i = 0; i < 2000; ++i) {
+            degrees.push_back(static_cast<std::int32_t>(sampler.Draw(random)));
+        }
+        TailTestOptions options;
+        options.bootstrap_count = 20;
+        const std::vector<std::string> lines = TailTestNotes(ComputeTailTest(degrees, options));
+        return lines.size() > 2 ? lines[2] : std::string();
+    };
+    const std::string off = log_normal_line(2);
+    EXPECT_EQ(off.rfind("log-normal: R = ", 0), 0u) << off;
+    EXPECT_NE(off.find(std::string("(") + kRunsOffWords + ")"), std::string::npos) << off;
+    EXPECT_EQ(off.find("mu ="), std::string::npos) << off;
+    const std::string reached = log_normal_line(12);
+    EXPECT_NE(reached.find("(mu = -8.06"), std::string::npos) << reached;
 }
 
 TEST(TailTestNotes, ATailTooSmallToJudgeHasTheFitAndTheVerdict) {
