@@ -52,6 +52,7 @@ TEST(TailTestNotes, APowerLawWhoseLogNormalRunsOffGivesTheWords) {
         const DiscretePowerLawSampler sampler(2.5L, 5);
         RandomStream random = ReplicateStream(seed, 0);
         std::vector<std::int32_t> degrees;
+        degrees.reserve(2000);
         for (int i = 0; i < 2000; ++i) {
             degrees.push_back(static_cast<std::int32_t>(sampler.Draw(random)));
         }
