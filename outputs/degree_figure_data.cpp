@@ -1,42 +1,15 @@
 #include "outputs/degree_figure_data.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 
 #include "degree/occupied_class_chi_square.hpp"
 #include "ground/real80.hpp"
+#include "tail/hurwitz_zeta.hpp"
 
 namespace lumova {
 namespace {
-
-// Terms summed one by one before the Euler-Maclaurin tail of the Hurwitz zeta, and the tail's
-// coefficients B(2j) / (2j)! for j = 1..6. With the sum started 10 terms on, the seventh
-// correction term is below 1e-13 of the sum for every exponent up to 20.
-constexpr int kZetaDirectTerms = 10;
-constexpr std::array<double, 6> kZetaTailCoefficients = {
-    1.0 / 12.0,       -1.0 / 720.0,     1.0 / 30240.0,
-    -1.0 / 1209600.0, 1.0 / 47900160.0, -691.0 / 1307674368000.0};
-
-// zeta(s, q) = sum over k >= 0 of (q + k)^-s, for s > 1 and q >= 1.
-double HurwitzZeta(double s, double q) {
-    double sum = 0.0;
-    for (int k = 0; k < kZetaDirectTerms; ++k) sum += std::pow(q + k, -s);
-    // Euler-Maclaurin from a = q + 10: the integral, half the first term, then the corrections
-    // B(2j) / (2j)! s (s + 1) ... (s + 2j - 2) a^(-s - 2j + 1).
-    const double a = q + kZetaDirectTerms;
-    sum += std::pow(a, 1.0 - s) / (s - 1.0) + 0.5 * std::pow(a, -s);
-    double rising = s;                     // s (s + 1) ... (s + 2j - 2)
-    double power = std::pow(a, -s - 1.0);  // a^(-s - 2j + 1)
-    for (std::size_t j = 0; j < kZetaTailCoefficients.size(); ++j) {
-        sum += kZetaTailCoefficients[j] * rising * power;
-        const double next = 2.0 * static_cast<double>(j + 1);  // 2j for the next j
-        rising *= (s + next - 1.0) * (s + next);
-        power /= a * a;
-    }
-    return sum;
-}
 
 // The ccdf at `x`: the first row at or above it, 0 beyond the largest degree.
 double CcdfAt(const std::vector<DegreeCount>& rows, std::int32_t x) {
@@ -125,7 +98,9 @@ std::vector<DegreeCount> DegreeCounts(const std::vector<std::int32_t>& sorted_de
 
 double DiscretePowerLawCcdf(double alpha, std::int32_t xmin, std::int32_t x) {
     if (x <= xmin) return 1.0;
-    return HurwitzZeta(alpha, x) / HurwitzZeta(alpha, xmin);
+    // The tail test's own zeta, in 80 bits: the quotient rounded once to the figure's double.
+    const long double s = alpha;
+    return static_cast<double>(HurwitzZeta(s, x) / HurwitzZeta(s, xmin));
 }
 
 std::optional<DegreeFigureData> CollectDegreeFigureData(const AnalysisResults& results,

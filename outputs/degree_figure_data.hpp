@@ -95,8 +95,8 @@ std::optional<DegreeFigureData> CollectDegreeFigureData(
     const AnalysisResults& results, const std::optional<FigureTailFit>& tail = std::nullopt);
 
 // P(X >= x) of a discrete power law of exponent `alpha` > 1 from `xmin` >= 1, for x >= xmin:
-// zeta(alpha, x) / zeta(alpha, xmin), each Hurwitz zeta summed directly for its first terms and
-// by the Euler-Maclaurin formula beyond them (relative error below 1e-12).
+// zeta(alpha, x) / zeta(alpha, xmin), the tail test's Hurwitz zeta (tail/hurwitz_zeta) in 80
+// bits, the quotient rounded to a double.
 double DiscretePowerLawCcdf(double alpha, std::int32_t xmin, std::int32_t x);
 
 // The figure's file formats, chosen by the extension of the file name (any letter case).

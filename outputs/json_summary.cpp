@@ -469,12 +469,16 @@ void WriteTailAlternatives(const TailTest& test, SummaryWriter& out) {
         out.Text("name", alternative.name);
         out.Key("nested");
         writer.Bool(alternative.nested);
-        out.Key("parameters");
-        writer.StartObject();
-        for (const auto& [name, value] : alternative.parameters) {
-            out.Binary64(name, static_cast<double>(value));
+        if (alternative.runs_off) {
+            out.Null("parameters", kRunsOffWords);
+        } else {
+            out.Key("parameters");
+            writer.StartObject();
+            for (const auto& [name, value] : alternative.parameters) {
+                out.Binary64(name, static_cast<double>(value));
+            }
+            writer.EndObject();
         }
-        writer.EndObject();
         out.Binary64("log_likelihood_ratio", static_cast<double>(alternative.log_likelihood_ratio));
         out.Binary64("normalised_ratio",
                      static_cast<double>(alternative.normalised_ratio.value_or(0.0L)),

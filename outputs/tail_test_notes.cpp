@@ -46,10 +46,14 @@ std::vector<std::string> TailTestNotes(const TailTest& test) {
             line += ", 2(l_cutoff - l_pl) = " + Number(-2.0L * alternative.log_likelihood_ratio);
         }
         line += ", p = " + Number(alternative.p_value) + " (";
-        for (std::size_t i = 0; i < alternative.parameters.size(); ++i) {
-            if (i > 0) line += ", ";
-            line +=
-                alternative.parameters[i].first + " = " + Number(alternative.parameters[i].second);
+        if (alternative.runs_off) {
+            line += kRunsOffWords;
+        } else {
+            for (std::size_t i = 0; i < alternative.parameters.size(); ++i) {
+                if (i > 0) line += ", ";
+                line += alternative.parameters[i].first + " = " +
+                        Number(alternative.parameters[i].second);
+            }
         }
         lines.push_back(line + ")");
     }

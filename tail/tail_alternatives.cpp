@@ -21,6 +21,7 @@ TailAlternative NonNested(std::string name, const ValueCounts& tail, const TailM
     alternative.log_likelihood_ratio = test.ratio;
     alternative.normalised_ratio = test.normalised;
     alternative.p_value = test.p_value;
+    alternative.runs_off = model.runs_off;
     return alternative;
 }
 

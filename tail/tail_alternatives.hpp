@@ -27,7 +27,16 @@ struct TailAlternative {
     // give every value the same log-likelihood difference).
     std::optional<long double> normalised_ratio;
     long double p_value = 1.0L;
+    // The log-normal's fit ran off toward its power-law limit (LogNormalRunsOff): R and p
+    // compare the power law with that limit, and `parameters` are where the search stopped, which
+    // the views give as kRunsOffWords instead.
+    bool runs_off = false;
 };
+
+// What the views say of an alternative whose fit ran off, in place of its parameters.
+inline constexpr const char* kRunsOffWords =
+    "the fit runs off toward its power-law limit (sigma above 10 ln(x_max / xmin)): no finite "
+    "mu and sigma";
 
 // Vuong's comparison from the pointwise log-probabilities of two models on the tail's
 // distinct values: R, R / (σ sqrt n) and the two-sided p.

@@ -278,12 +278,14 @@ long double LogPoissonUpperTail(long double k, long double mu) {
 
 std::vector<long double> LogNormalLogProbabilities(const std::vector<double>& values, double xmin,
                                                    long double mu, long double sigma) {
+    // Each whole number x takes the continuous law's mass on [x - 1/2, x + 1/2), as poweRlaw's
+    // dislnorm does, so that the likelihood ratios are the ones its users compare with.
     const auto z = [&](long double x) { return (std::log(x) - mu) / sigma; };
-    const long double log_norm = LogNormalUpperTail(z(xmin));
+    const long double log_norm = LogNormalUpperTail(z(xmin - 0.5L));
     std::vector<long double> log_p(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const long double x = values[i];
-        log_p[i] = LogNormalMass(z(x), z(x + 1.0L)) - log_norm;
+        log_p[i] = LogNormalMass(z(x - 0.5L), z(x + 0.5L)) - log_norm;
     }
     return log_p;
 }
@@ -334,6 +336,12 @@ TailModelFit PowerLawModel(const ValueCounts& tail, long double alpha) {
     return fit;
 }
 
+bool LogNormalRunsOff(const ValueCounts& tail, long double sigma) {
+    const long double range = std::log(static_cast<long double>(tail.values.back()) /
+                                       static_cast<long double>(tail.values.front()));
+    return sigma > kRunOffSigmaPerLogRange * range;
+}
+
 TailModelFit FitLogNormal(const ValueCounts& tail) {
     const TailTotals totals = Totals(tail);
     const double xmin = tail.values.front();
@@ -358,6 +366,7 @@ TailModelFit FitLogNormal(const ValueCounts& tail) {
     fit.parameters = {{"mu", best[0]}, {"sigma", sigma}};
     fit.log_probabilities = LogNormalLogProbabilities(tail.values, xmin, best[0], sigma);
     fit.log_likelihood = LogLikelihood(tail, fit.log_probabilities);
+    fit.runs_off = LogNormalRunsOff(tail, sigma);
     return fit;
 }
 

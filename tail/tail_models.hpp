@@ -1,9 +1,10 @@
 #pragma once
 // The alternatives to the power law on its tail (xmin and the tail's values fixed), each
 // truncated to x >= xmin and fitted by maximum likelihood on the tail alone:
-// - discrete log-normal: p(x) ∝ Φ((ln(x + 1) - μ)/σ) - Φ((ln x - μ)/σ), the continuous law's
-//   mass on [x, x + 1); μ and σ by Nelder-Mead's simplex on (μ, ln σ), restarted until a
-//   restart gains nothing;
+// - discrete log-normal: p(x) ∝ Φ((ln(x + 1/2) - μ)/σ) - Φ((ln(x - 1/2) - μ)/σ), the
+//   continuous law's mass on [x - 1/2, x + 1/2); μ and σ by Nelder-Mead's simplex on (μ, ln σ),
+//   restarted until a restart gains nothing. Where the likelihood grows without bound toward
+//   the power-law limit (σ → ∞ with μ/σ² held), the fit is said to run off (LogNormalRunsOff);
 // - discrete exponential: p(x) = (1 - e^-λ) e^(-λ(x - xmin)), λ = ln(1 + 1 / mean(x - xmin));
 // - Poisson: p(x) = e^-μ μ^x / x! / P(X >= xmin), μ the root of the truncated mean's equation;
 // - power law with exponential cut-off: p(x) = x^-α e^(-λx) / C(α, λ), λ >= 0. Its
@@ -26,7 +27,21 @@ struct TailModelFit {
     std::vector<std::pair<std::string, long double>> parameters;  // in the order listed above
     std::vector<long double> log_probabilities;                   // per distinct tail value
     long double log_likelihood = 0.0L;
+    // The log-normal's search ran off toward its power-law limit: its parameters are where the
+    // search stopped, not a maximum (LogNormalRunsOff). False for the other models.
+    bool runs_off = false;
 };
+
+// The log-normal's fit runs off when σ exceeds this many times ln(x_max / xmin), the tail's
+// range on the log scale (docs/methods.md, section 10).
+inline constexpr long double kRunOffSigmaPerLogRange = 10.0L;
+
+// Whether a log-normal of this σ on `tail` has run off toward its power-law limit: its
+// log-density, −ln x − (ln x − μ)²/(2σ²), then bends by less than 1/200 over the tail, and the
+// likelihood still grows as σ → ∞ with μ/σ² held (the limit is the power law of exponent
+// 1 − μ/σ²), so that no finite (μ, σ) is its maximum. The fits that reach a maximum have σ
+// within a few times the range.
+bool LogNormalRunsOff(const ValueCounts& tail, long double sigma);
 
 // `tail` holds the values >= xmin (its first value is xmin), at least three distinct values.
 TailModelFit PowerLawModel(const ValueCounts& tail, long double alpha);

@@ -68,10 +68,13 @@ TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
     standard_undefined.standard_measures_requested = true;
     standard_undefined.standard_measures.emplace();
 
-    // The tail test: judged, too small to judge, without a fit, and failed.
+    // The tail test: judged (its log-normal fitted, and run off), too small to judge, without
+    // a fit, and failed.
     AnalysisResults tail = CompleteResults();
     tail.tail_test_requested = true;
     tail.tail = testing::HandTailTest();
+    AnalysisResults tail_run_off = tail;
+    tail_run_off.tail->alternatives.front().runs_off = true;
     AnalysisResults tail_small = tail;
     tail_small.tail->bootstrap.reset();
     tail_small.tail->alternatives.clear();
@@ -109,6 +112,7 @@ TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
         {"standard measures missing", Summary(standard_missing)},
         {"standard measures without pairs or r", Summary(standard_undefined)},
         {"tail test", Summary(tail)},
+        {"tail test, the log-normal run off", Summary(tail_run_off)},
         {"tail too small to judge", Summary(tail_small)},
         {"tail without a fit", Summary(tail_unfitted)},
         {"tail test out of memory", Summary(tail_failed, out_of_memory)},

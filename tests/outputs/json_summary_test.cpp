@@ -515,6 +515,15 @@ TEST(JsonSummary, TailTestWhenAskedForAndWhyNotOtherwise) {
     EXPECT_STREQ(Find(doc, "tail/verdict")->GetString(), results.tail->verdict.c_str());
     testing::ExpectNullsExplained(doc);
 
+    // A log-normal fit that ran off toward the power law: words in place of its parameters, the
+    // comparison's figures as before.
+    results.tail->alternatives.front().runs_off = true;
+    const std::string run_off = Summary(results);
+    EXPECT_EQ(reason(run_off, "tail/alternatives/0/parameters"), kRunsOffWords);
+    EXPECT_EQ(NumberText(run_off, "tail/alternatives/0/log_likelihood_ratio"), "-0.75");
+    EXPECT_EQ(NumberText(run_off, "tail/alternatives/1/parameters/lambda"), "0.25");
+    results.tail->alternatives.front().runs_off = false;
+
     // Too small to judge: the fit without a p or alternatives.
     results.tail->bootstrap.reset();
     results.tail->alternatives.clear();

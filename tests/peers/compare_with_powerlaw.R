@@ -1,7 +1,8 @@
 # The tail test of lumova-report against the R package poweRlaw (Debian's r-cran-powerlaw, from
 # scripts/install-deps) as a peer, on the degrees of the networks in tests/data and
-# examples/karate.txt, and on two synthetic degree sequences (a power law above a flat body, and
-# a discretised log-normal). Thin tails (a Poisson sequence, say) are left out: there the best
+# examples/karate.txt, and on two synthetic degree sequences (a power law above a flat body,
+# whose log-normal fit runs off toward its power-law limit, and a log-normal rounded to whole
+# numbers). Thin tails (a Poisson sequence, say) are left out: there the best
 # xmin is far out and α large, where poweRlaw's normalising constant, ζ(α) less the terms below
 # xmin in 64-bit doubles, has lost its digits (its distances read 1 or Inf), while lumova
 # computes ζ(α, xmin) itself (docs/manual.md, "The tail test").
@@ -13,7 +14,11 @@
 # LUMOVA_TAIL_DEGREES. poweRlaw's displ with estimate_xmin (xmax above the largest degree) must
 # give the same xmin and α within a relative 1e-4, and its bootstrap_p (xmax = 1e6, SIMS
 # simulations, 100 by default) a p within sampling error of lumova's: |Δp| < 4 sqrt(p(1 - p) /
-# SIMS) + 0.02, p the mean of the two. Every case is printed; the exit status is 1 when one
+# SIMS) + 0.02, p the mean of the two. On a judged tail, poweRlaw's dislnorm fitted at that xmin
+# gives the log-normal's R = l_power_law - l_log_normal: within 1e-4 (1 + |R|) of lumova's, and
+# its Vuong p (compare_distributions) within 0.01 of lumova's; where lumova says the fit runs off,
+# its R is at most poweRlaw's (both climb the same ridge toward the power law, and poweRlaw's
+# optimiser stops sooner) plus that margin. Every case is printed; the exit status is 1 when one
 # disagrees.
 
 args <- commandArgs(trailingOnly = TRUE)
@@ -50,6 +55,15 @@ json_number <- function(text, key) {
     as.numeric(sub(".*: ", "", found))
 }
 
+# The log-normal alternative's R, p and whether its fit ran off, from the summary's "tail" text.
+log_normal_of <- function(tail) {
+    start <- regexpr("\"name\": \"log_normal\"", tail)
+    if (start < 0) return(list(r = NA_real_, p = NA_real_, runs_off = NA))
+    entry <- sub("\"name\": \"exponential\".*$", "", substring(tail, start))
+    list(r = json_number(entry, "log_likelihood_ratio"), p = json_number(entry, "p_value"),
+         runs_off = grepl("\"parameters\": null", entry, fixed = TRUE))
+}
+
 lumova_on_network <- function(file) {
     summary <- file.path(work, "summary.json")
     nodes <- file.path(work, "nodes.csv")
@@ -61,7 +75,7 @@ lumova_on_network <- function(file) {
     tail <- sub("^.*\"tail\": \\{", "", text)
     degrees <- read.csv(nodes, stringsAsFactors = FALSE, encoding = "UTF-8")$degree
     list(degrees = degrees, xmin = json_number(tail, "xmin"), alpha = json_number(tail, "alpha"),
-         p = json_number(tail, "p_value"))
+         p = json_number(tail, "p_value"), log_normal = log_normal_of(tail))
 }
 
 lumova_on_degrees <- function(degrees) {
@@ -69,8 +83,9 @@ lumova_on_degrees <- function(degrees) {
     writeLines(as.character(degrees), file)
     line <- system2(tail_degrees, c(shQuote(file), replicates, "1"), stdout = TRUE)
     fields <- strsplit(line, " ")[[1]]
-    list(degrees = degrees, xmin = as.numeric(fields[1]), alpha = as.numeric(fields[2]),
-         p = suppressWarnings(as.numeric(fields[5])))
+    number <- function(i) suppressWarnings(as.numeric(fields[i]))
+    list(degrees = degrees, xmin = number(1), alpha = number(2), p = number(5),
+         log_normal = list(r = number(6), p = number(7), runs_off = isTRUE(number(8) == 1)))
 }
 
 powerlaw_on <- function(degrees, bootstrap) {
@@ -78,11 +93,24 @@ powerlaw_on <- function(degrees, bootstrap) {
     estimate <- suppressMessages(estimate_xmin(m, xmax = max(degrees) + 1))
     m$setXmin(estimate)
     p <- NA_real_
+    log_normal <- list(r = NA_real_, p = NA_real_)
     if (bootstrap) {
         p <- suppressMessages(bootstrap_p(m, no_of_sims = sims, threads = threads, xmax = 1e6,
                                           seed = 1))$p
+        l <- dislnorm$new(degrees[degrees >= 1])
+        l$setXmin(estimate$xmin)
+        l$setPars(estimate_pars(l))
+        log_normal <- list(r = dist_ll(m) - dist_ll(l),
+                           p = compare_distributions(m, l)$p_two_sided)
     }
-    list(xmin = estimate$xmin, alpha = estimate$pars, p = p)
+    list(xmin = estimate$xmin, alpha = estimate$pars, p = p, log_normal = log_normal)
+}
+
+# Whether lumova's log-normal R (and p, where it has one) agrees with poweRlaw's.
+log_normal_agrees <- function(ours, peer) {
+    margin <- 1e-4 * (1 + abs(ours$r))
+    if (isTRUE(ours$runs_off)) return(isTRUE(ours$r <= peer$r + margin))
+    isTRUE(abs(ours$r - peer$r) < margin) && (is.na(ours$p) || isTRUE(abs(ours$p - peer$p) < 0.01))
 }
 
 set.seed(7)
@@ -94,7 +122,7 @@ cases <- list(
     list(name = "karate (tail too small: fit only)", network = "examples/karate.txt"),
     list(name = "power law 2.5 above 5, flat body",
          degrees = c(sample(1:4, 600, replace = TRUE), rpldis(1400, xmin = 5, alpha = 2.5))),
-    list(name = "log-normal 2, 1", degrees = pmax(1, floor(exp(rnorm(2000, 2, 1))))))
+    list(name = "log-normal 2, 1", degrees = pmax(1, round(exp(rnorm(2000, 2, 1))))))
 
 failures <- 0
 cat(sprintf("%-36s %5s %5s %13s %13s %10s %6s %6s %6s\n", "case", "xmin", "peer", "alpha",
@@ -117,6 +145,14 @@ for (case in cases) {
     cat(sprintf("%-36s %5d %5d %13.9f %13.9f %10.2e %6.3f %6.3f %6.3f %s\n", case$name,
                 as.integer(ours$xmin), as.integer(peer$xmin), ours$alpha, peer$alpha, relative,
                 ours$p, peer$p, bound, if (ok) "" else "DISAGREES"))
+    if (!is.na(ours$p)) {
+        log_normal_ok <- log_normal_agrees(ours$log_normal, peer$log_normal)
+        cat(sprintf("%-36s log-normal R %12.6f, peer %12.6f; p %6.3f, peer %6.3f%s %s\n", "",
+                    ours$log_normal$r, peer$log_normal$r, ours$log_normal$p, peer$log_normal$p,
+                    if (isTRUE(ours$log_normal$runs_off)) " (runs off)" else "",
+                    if (log_normal_ok) "" else "DISAGREES"))
+        ok <- ok && log_normal_ok
+    }
     if (!ok) failures <- failures + 1
 }
 cat(sprintf("%d of %d cases agree with poweRlaw %s\n", length(cases) - failures, length(cases),

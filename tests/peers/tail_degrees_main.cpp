@@ -4,8 +4,10 @@
 //     lumova-tail-degrees DEGREES BOOTSTRAP SEED
 //
 // DEGREES holds whole numbers separated by white space. Prints one line:
-// "xmin alpha n_tail d p_value", the reals with 17 significant digits (p_value NA when the
-// tail is too small to judge, and the line "no fit" when there is no tail to fit).
+// "xmin alpha n_tail d p_value log_normal_r log_normal_p runs_off", the reals with 17
+// significant digits: R and Vuong's p of the log-normal alternative, runs_off 1 when its fit ran
+// off toward its power-law limit, else 0 (the last four NA when the tail is too small to judge,
+// and the line "no fit" when there is no tail to fit).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +42,12 @@ int main(int argc, char** argv) {
                 static_cast<long long>(test.fit->tail_count),
                 static_cast<double>(test.fit->distance));
     if (test.bootstrap) {
-        std::printf("%.17g\n", static_cast<double>(test.bootstrap->p_value));
+        const lumova::TailAlternative& log_normal = test.alternatives.front();
+        std::printf("%.17g %.17g %.17g %d\n", static_cast<double>(test.bootstrap->p_value),
+                    static_cast<double>(log_normal.log_likelihood_ratio),
+                    static_cast<double>(log_normal.p_value), log_normal.runs_off ? 1 : 0);
     } else {
-        std::printf("NA\n");
+        std::printf("NA NA NA NA\n");
     }
     return 0;
 }

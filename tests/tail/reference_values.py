@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints the 40-digit reference values of the tail tests' tables, computed with mpmath
 (Debian's python3-mpmath) independently of the code: Hurwitz zeta and its s-derivatives, the
-cut-off's normalising sum as a Lerch transcendent, the normal and Poisson upper tails, and the
+cut-off's normalising sum as a Lerch transcendent, the normal and Poisson upper tails, the
+discrete log-normal's masses on [x - 1/2, x + 1/2) (poweRlaw's dislnorm), and the
 discrete power law's maximum-likelihood exponents as roots of the score. Each value is checked
 against a second computation (direct summation, or a higher precision) before it is printed.
 
@@ -78,6 +79,26 @@ def normal():
         print("    {" + digits(z) + ", " + digits(value) + "},", flush=True)
 
 
+def log_normal():
+    # poweRlaw's dislnorm: each whole number x takes the continuous law's mass on
+    # [x - 1/2, x + 1/2), over its mass above xmin - 1/2. The mass of a far tail as the difference
+    # of two upper tails, at a precision that keeps its digits.
+    print("// ln p(x) of the discrete log-normal: {mu, sigma, xmin, x, value}")
+    rows = [(2, 0.5, 5, 5), (2, 0.5, 5, 6), (2, 0.5, 5, 9), (2, 0.5, 5, 20), (-3, 1.5, 10, 10),
+            (-3, 1.5, 10, 11), (-3, 1.5, 10, 50), (1.25, 0.125, 3, 3), (1.25, 0.125, 3, 4), (0, 1, 1, 1),
+            (0, 1, 1, 2), (0, 1, 1, 100), (-600000, 660, 5, 5), (-600000, 660, 5, 6),
+            (-600000, 660, 5, 1000)]
+    for mu, sigma, xmin, x in rows:
+        mu, sigma, xmin, x = (mp.mpf(v) for v in (mu, sigma, xmin, x))
+        upper = lambda y: mp.ncdf(-(mp.log(y) - mu) / sigma)
+        value = mp.log(upper(x - mp.mpf(0.5)) - upper(x + mp.mpf(0.5))) - mp.log(upper(xmin - mp.mpf(0.5)))
+        with mp.workdps(400):
+            upper = lambda y: mp.erfc((mp.log(y) - mu) / sigma / mp.sqrt(2)) / 2
+            check = mp.log(upper(x - mp.mpf(0.5)) - upper(x + mp.mpf(0.5))) - mp.log(upper(xmin - mp.mpf(0.5)))
+        agree(value, check, f"log_normal({mu}, {sigma}, {xmin}, {x})")
+        print("    {" + ", ".join(digits(v) for v in (mu, sigma, xmin, x, value)) + "},", flush=True)
+
+
 def poisson():
     print("// ln P(X >= k), X Poisson of mean mu: {k, mu, value}")
     for k, mu in ((1, 0.015625), (1, 2.5), (3, 2.5), (30, 2.5), (30, 29.5), (30, 30), (30, 31),
@@ -116,5 +137,6 @@ def exponents():
 hurwitz()
 cutoff()
 normal()
+log_normal()
 poisson()
 exponents()

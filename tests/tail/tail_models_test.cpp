@@ -62,6 +62,41 @@ TEST(TailModels, PoissonUpperTailAgreesWithFiftyDigitValues) {
     }
 }
 
+TEST(TailModels, DiscreteLogNormalIsPowerlawsDislnorm) {
+    // ln p(x) with the mass of the continuous law on [x - 1/2, x + 1/2) over its mass above
+    // xmin - 1/2, as poweRlaw's dislnorm defines it: 25-digit values from mpmath, which
+    // poweRlaw's own dist_pdf gives to 14 digits. The last three sit on the ridge toward the
+    // power-law limit, where the logarithms of the two tails, near -z²/2 = -4×10^5, cancel to a
+    // few units and keep some thirteen digits.
+    struct Case {
+        long double mu, sigma, xmin, x, value;
+    };
+    const std::vector<Case> cases = {
+        {2.0L, 0.5L, 5.0L, 5.0L, -1.972266875334621839222259L},
+        {2.0L, 0.5L, 5.0L, 6.0L, -1.933584179179287441629622L},
+        {2.0L, 0.5L, 5.0L, 9.0L, -2.325199736274073951910078L},
+        {2.0L, 0.5L, 5.0L, 20.0L, -5.026690205855989652230148L},
+        {-3.0L, 1.5L, 10.0L, 10.0L, -1.500091896937391688945104L},
+        {-3.0L, 1.5L, 10.0L, 11.0L, -1.822952556999110609044847L},
+        {-3.0L, 1.5L, 10.0L, 50.0L, -7.483696142483345820305978L},
+        {1.25L, 0.125L, 3.0L, 3.0L, -0.6793514867834262215194682L},
+        {1.25L, 0.125L, 3.0L, 4.0L, -0.7509274732127721490231811L},
+        {0.0L, 1.0L, 1.0L, 1.0L, -0.6036669630075068808784615L},
+        {0.0L, 1.0L, 1.0L, 2.0L, -1.535310056552566180154437L},
+        {0.0L, 1.0L, 1.0L, 100.0L, -15.84789728574138811666487L},
+        {-600000.0L, 660.0L, 5.0L, 5.0L, -1.420903049049575719817928L},
+        {-600000.0L, 660.0L, 5.0L, 6.0L, -1.858481530070626424591332L},
+        {-600000.0L, 660.0L, 5.0L, 1000.0L, -14.03068062082371203518385L},
+    };
+    for (const Case& c : cases) {
+        const std::vector<long double> log_p = LogNormalLogProbabilities(
+            {static_cast<double>(c.x)}, static_cast<double>(c.xmin), c.mu, c.sigma);
+        const double tolerance = c.sigma > 100.0L ? 1e-12 : 1e-16;
+        EXPECT_LE(Relative(log_p[0], c.value), tolerance)
+            << c.mu << ", " << c.sigma << " at " << c.x;
+    }
+}
+
 std::vector<double> WholeNumbers(double from, double to) {
     std::vector<double> values;
     for (double x = from; x <= to; x += 1) values.push_back(x);
@@ -185,6 +220,36 @@ TEST(TailModels, FitsRecoverTheirLawsAndTopTheirLikelihoods) {
             }
         }
     }
+}
+
+TEST(TailModels, ALogNormalFitOnAPowerLawRunsOffTowardIt) {
+    // On a power law's own tail the log-normal's likelihood climbs toward its power-law limit
+    // (σ → ∞, μ/σ² held): the search stops far along that ridge, σ many times the tail's log
+    // range, its local exponent 1 - μ/σ² at the power law's.
+    const ValueCounts power_law =
+        TailFrom(testing::PowerLawAboveFlatBody(1000, 3000, 2.5, 5, 1), 5);
+    const TailModelFit off = FitLogNormal(power_law);
+    const long double mu = off.parameters[0].second;
+    const long double sigma = off.parameters[1].second;
+    const long double range = std::log(power_law.values.back() / power_law.values.front());
+    EXPECT_TRUE(off.runs_off);
+    EXPECT_GT(sigma, kRunOffSigmaPerLogRange * range);
+    EXPECT_NEAR(static_cast<double>(1.0L - mu / (sigma * sigma)), 2.5, 0.1);
+    const PowerLawTailFit fit = FitPowerLawTailAt(power_law, 0);
+    EXPECT_TRUE(CompareTailAlternatives(power_law, fit).front().runs_off);
+
+    // A log-normal's own tail reaches its maximum, σ well within the range.
+    const TailModelFit reached =
+        FitLogNormal(TailFrom(testing::LogNormalValues(20000, 2, 1, 5), 5));
+    EXPECT_FALSE(reached.runs_off);
+
+    // The rule's bound itself: σ = 10 ln(50 / 5) has not run off, the next σ up has.
+    ValueCounts two;
+    two.values = {5, 50};
+    two.counts = {3, 1};
+    const long double bound = 10.0L * std::log(10.0L);
+    EXPECT_FALSE(LogNormalRunsOff(two, bound));
+    EXPECT_TRUE(LogNormalRunsOff(two, std::nextafter(bound, 1e9L)));
 }
 
 TEST(TailModels, TheCutoffOfAPowerLawIsThePowerLaw) {

@@ -61,7 +61,9 @@ std::vector<double> LogNormalValues(int n, double mu, double sigma, std::uint64_
         // Box and Muller's transform of two uniforms, (0, 1] and [0, 1).
         const double radius = std::sqrt(-2.0 * std::log(1.0 - Unit(random)));
         const double z = radius * std::cos(2.0 * std::numbers::pi * Unit(random));
-        values.push_back(std::max(1.0, std::floor(std::exp(mu + sigma * z))));
+        // Rounded to the nearest whole number: the tail test's log-normal puts the mass of
+        // [x - 1/2, x + 1/2) on x.
+        values.push_back(std::max(1.0, std::floor(std::exp(mu + sigma * z) + 0.5)));
     }
     return values;
 }

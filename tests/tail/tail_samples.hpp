@@ -1,7 +1,7 @@
 #pragma once
 // Seeded samples of whole numbers for the tail tests, drawn by the tests' own inversions of
 // the laws (a table of cumulative masses searched by bisection), apart from the sampler under
-// test: a discrete power law above a flat body, Poisson, discretised log-normal, geometric and
+// test: a discrete power law above a flat body, Poisson, rounded log-normal, geometric and
 // power law with exponential cut-off values.
 
 #include <cstdint>
@@ -17,7 +17,7 @@ std::vector<double> PowerLawAboveFlatBody(int body, int tail, double alpha, int 
 // Poisson of mean μ; a 0 counts as 1 (degrees are at least 1).
 std::vector<double> PoissonValues(int n, double mu, std::uint64_t seed);
 
-// floor(exp(μ + σZ)) for a standard normal Z, at least 1.
+// exp(μ + σZ) rounded to the nearest whole number, for a standard normal Z, at least 1.
 std::vector<double> LogNormalValues(int n, double mu, double sigma, std::uint64_t seed);
 
 // xmin + a geometric number of failures with success probability 1 - e^-λ.
