@@ -108,15 +108,13 @@ TEST(DegreeFigure, SvgIsWellFormedXmlOfThePageSize) {
     const std::vector<std::string> facts = Lines(Inspect("svg " + svg));
     ASSERT_EQ(facts.size(), 5u);
     EXPECT_EQ(facts[0], "{http://www.w3.org/2000/svg}svg");
-    // width="453.543307pt": 16 cm and 7 cm in points.
+    // width="453.543307pt": the page's 16 cm and 7 cm in points.
     for (const auto& [text, points] :
-         {std::pair{facts[1], kFigureWidthPoints}, std::pair{facts[2], kFigureHeightPoints}}) {
+         {std::pair{facts[1], 16.0 / 2.54 * 72.0}, std::pair{facts[2], 7.0 / 2.54 * 72.0}}) {
         ASSERT_GT(text.size(), 2u);
         EXPECT_EQ(text.substr(text.size() - 2), "pt") << text;
         EXPECT_NEAR(std::stod(text.substr(0, text.size() - 2)), points, 1e-5) << text;
     }
-    EXPECT_NEAR(kFigureWidthPoints / 72.0 * 2.54, 16.0, 1e-12);
-    EXPECT_NEAR(kFigureHeightPoints / 72.0 * 2.54, 7.0, 1e-12);
     EXPECT_EQ(facts[3].rfind("0 0 453.5433", 0), 0u) << facts[3];
     // The text is there as glyphs: several hundred of them.
     EXPECT_GT(std::stoi(facts[4]), 200) << facts[4];
@@ -141,11 +139,9 @@ TEST(DegreeFigure, PngHasItsSignatureAndPixelSize) {
         }
         return value;
     };
-    EXPECT_EQ(big_endian(16), static_cast<std::uint32_t>(kFigurePngWidth));
-    EXPECT_EQ(big_endian(20), static_cast<std::uint32_t>(kFigurePngHeight));
     // 16 cm x 7 cm at 200 dots an inch, to the nearest pixel.
-    EXPECT_EQ(kFigurePngWidth, std::lround(16.0 / 2.54 * kFigurePngDotsPerInch));
-    EXPECT_EQ(kFigurePngHeight, std::lround(7.0 / 2.54 * kFigurePngDotsPerInch));
+    EXPECT_EQ(big_endian(16), static_cast<std::uint32_t>(std::lround(16.0 / 2.54 * 200.0)));
+    EXPECT_EQ(big_endian(20), static_cast<std::uint32_t>(std::lround(7.0 / 2.54 * 200.0)));
 
     // It decodes, white paper with black ink on it.
     const std::vector<std::string> facts =
