@@ -2,6 +2,7 @@
 // of an ordinary run, and the readers that give the clean file's report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/app/program_runner.hpp"
@@ -116,13 +117,33 @@ TEST(ReportProgramReaders, UsageErrors) {
         {"--format", "--format needs a value"},
         {"--comment ab", "--comment takes one ASCII character"},
         {"--format csv --comment ,", "--comment , is a separator of --format csv"},
-        {"--check -o out.txt", "--check writes its account alone"},
+        {"--check --tail-test", "--check writes its account alone, and analyses nothing"},
     };
     for (const Case& c : cases) {
         const testing::ProgramResult result = RunReportProgram(dir, file + " " + c.arguments);
         EXPECT_EQ(result.status, 2) << c.arguments;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << result.err;
         EXPECT_EQ(result.out, "") << c.arguments;
+    }
+}
+
+// --check writes its account alone: every output option beside it is wrong usage that names the
+// option, and nothing is written, neither the account nor the output.
+TEST(ReportProgramReaders, CheckTakesNoOutput) {
+    testing::TempDir dir;
+    const std::string file = dir.Write("net.txt", "a,b,x\n");
+    for (const char* option :
+         {"-o", "--nodes", "--json", "--plot", "--degree-table", "--graphml", "--gexf"}) {
+        const std::string output = (dir.path() / "out.svg").string();
+        const testing::ProgramResult result =
+            RunReportProgram(dir, file + " --check " + option + " " + output);
+        EXPECT_EQ(result.status, 2) << option;
+        EXPECT_EQ(result.out, "") << option;
+        EXPECT_NE(result.err.find("--check writes its account alone, and takes no " +
+                                  std::string(option) + "\n"),
+                  std::string::npos)
+            << option << ": " << result.err;
+        EXPECT_FALSE(std::filesystem::exists(output)) << option;
     }
 }
 
