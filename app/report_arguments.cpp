@@ -1,6 +1,5 @@
 #include "app/report_arguments.hpp"
 
-#include <charconv>
 #include <iostream>
 #include <string_view>
 
@@ -9,52 +8,6 @@
 
 namespace lumova {
 namespace {
-
-// A whole number that fills `text`.
-template <typename T>
-bool ParseWhole(std::string_view text, T& value) {
-    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
-    return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size();
-}
-
-// The options that are neither an output nor how FILE is read; the usage error, if any.
-std::optional<int> TakeOption(int argc, char** argv, int& i, ReportArguments& arguments,
-                              bool& known) {
-    const std::string_view arg = argv[i];
-    known = true;
-    if (arg == "--standard-measures") {
-        arguments.standard_measures = true;
-    } else if (arg == "--tail-test") {
-        arguments.tail_test = true;
-    } else if (arg == "--quiet") {
-        arguments.quiet = true;
-    } else if (arg == "--progress") {
-        arguments.progress = true;
-    } else if (arg == "--bootstrap" || arg == "--seed" || arg == "--threads") {
-        if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
-        const std::string_view value = argv[++i];
-        if (arg == "--threads") {
-            if (!ParseThreadCount(value, arguments.threads)) {
-                return UsageError("--threads takes a whole number of at least 1");
-            }
-        } else if (arg == "--bootstrap") {
-            std::int64_t count = 0;
-            if (!ParseWhole(value, count) || count < 1) {
-                return UsageError("--bootstrap takes a whole number of at least 1");
-            }
-            arguments.bootstrap = count;
-        } else {
-            std::uint64_t seed = 0;
-            if (!ParseWhole(value, seed)) {
-                return UsageError("--seed takes a whole number from 0 to 2^64 - 1");
-            }
-            arguments.seed = seed;
-        }
-    } else {
-        known = false;
-    }
-    return std::nullopt;
-}
 
 // An output's option and its file; the usage error, if any.
 std::optional<int> TakeOutput(int argc, char** argv, int& i, std::size_t index,
@@ -78,7 +31,7 @@ std::optional<std::string> CheckProblem(const ReportArguments& arguments) {
             return "--check writes its account alone, and takes no " + std::string(entry.option);
         }
     }
-    if (arguments.standard_measures || arguments.tail_test) {
+    if (arguments.analysis.standard_measures || arguments.analysis.tail_test) {
         return "--check writes its account alone, and analyses nothing";
     }
     return std::nullopt;
@@ -86,8 +39,8 @@ std::optional<std::string> CheckProblem(const ReportArguments& arguments) {
 
 // What is wrong with a run's command line read whole, if anything.
 std::optional<std::string> RunProblem(const ReportArguments& arguments) {
-    if ((arguments.bootstrap || arguments.seed) && !arguments.tail_test) {
-        return "--bootstrap and --seed belong to --tail-test";
+    if (const std::optional<std::string> problem = AnalysisArgumentsProblem(arguments.analysis)) {
+        return problem;
     }
     int on_standard_output = 0;
     for (std::size_t i = 0; i < OutputTable().size(); ++i) {
@@ -128,14 +81,12 @@ std::optional<int> ParseReportArguments(int argc, char** argv, ReportArguments& 
     bool have_file = false;
     for (int i = 1; i < argc; ++i) {
         std::string message;
-        switch (TakeInputArgument(argc, argv, i, arguments.input, message)) {
-            case ArgumentTaken::kTaken:
-                continue;
-            case ArgumentTaken::kWrong:
-                return UsageError(message);
-            case ArgumentTaken::kNotMine:
-                break;
+        ArgumentTaken taken = TakeInputArgument(argc, argv, i, arguments.input, message);
+        if (taken == ArgumentTaken::kNotMine) {
+            taken = TakeAnalysisArgument(argc, argv, i, arguments.analysis, message);
         }
+        if (taken == ArgumentTaken::kWrong) return UsageError(message);
+        if (taken == ArgumentTaken::kTaken) continue;
         const std::string_view arg = argv[i];
         if (arg == "--help") {
             std::cout << ReportHelp();
@@ -145,11 +96,6 @@ std::optional<int> ParseReportArguments(int argc, char** argv, ReportArguments& 
             std::cout << "lumova-report 1.0\n";
             return 0;
         }
-        bool known = false;
-        if (const std::optional<int> status = TakeOption(argc, argv, i, arguments, known)) {
-            return status;
-        }
-        if (known) continue;
         if (const std::optional<std::size_t> output = FindOutput(arg)) {
             if (const std::optional<int> status = TakeOutput(argc, argv, i, *output, arguments)) {
                 return status;
@@ -180,8 +126,9 @@ std::optional<int> ParseReportArguments(int argc, char** argv, ReportArguments& 
         return std::nullopt;
     }
     std::string note;
-    arguments.threads = ResolveThreadCount(arguments.threads, &note);
-    if (!note.empty() && !arguments.quiet) std::cerr << "lumova-report: note: " << note << "\n";
+    arguments.analysis.threads = ResolveThreadCount(arguments.analysis.threads, &note);
+    if (!note.empty() && !arguments.analysis.quiet)
+        std::cerr << "lumova-report: note: " << note << "\n";
     if (const std::optional<std::string> problem = RunProblem(arguments)) {
         return UsageError(*problem);
     }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/analysis_arguments.hpp"
 #include "app/input_arguments.hpp"
 #include "app/output_table.hpp"
 
@@ -19,14 +21,9 @@ struct ReportArguments {
     InputArguments input;
     // The file each output of OutputTable() was given, by its index; "-" is standard output.
     std::vector<std::optional<std::string>> outputs;
-    // The worker threads, resolved: never 0, never more than the CPUs this process may use.
-    unsigned threads = 0;
-    bool standard_measures = false;
-    bool tail_test = false;
-    std::optional<std::int64_t> bootstrap;  // --bootstrap
-    std::optional<std::uint64_t> seed;      // --seed
-    bool quiet = false;
-    bool progress = false;  // --progress
+    // What the run computes and says; its worker threads resolved: never 0, never more than
+    // the CPUs this process may use.
+    AnalysisArguments analysis;
 
     bool Asked(std::size_t output) const { return outputs[output].has_value(); }
     // Whether any output asked for needs `need` (OutputNeed).

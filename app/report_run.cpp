@@ -28,23 +28,23 @@ namespace {
 // How the progress is shown, if at all: a status line on a terminal that can redraw one, log
 // lines elsewhere when --progress asks for them, never with --quiet.
 std::optional<ProgressStyle> ProgressStyleFor(const ReportArguments& arguments) {
-    if (arguments.quiet) return std::nullopt;
+    if (arguments.analysis.quiet) return std::nullopt;
     const char* term = std::getenv("TERM");
     const bool redraws = term == nullptr || std::string_view(term) != "dumb";
     if (::isatty(STDERR_FILENO) == 1 && redraws) return ProgressStyle::kStatusLine;
-    if (arguments.progress) return ProgressStyle::kLogLines;
+    if (arguments.analysis.progress) return ProgressStyle::kLogLines;
     return std::nullopt;
 }
 
 AnalysisOptions OptionsOf(const ReportArguments& arguments) {
     AnalysisOptions options;
-    options.thread_count = arguments.threads;
+    options.thread_count = arguments.analysis.threads;
     options.read_standard_input = arguments.file == kStandardStream;
     options.describe_input = arguments.AnyNeeds(kNeedsInputFacts);
-    options.standard_measures = arguments.standard_measures;
-    options.tail_test = arguments.tail_test;
-    if (arguments.bootstrap) options.bootstrap_count = *arguments.bootstrap;
-    if (arguments.seed) options.seed = *arguments.seed;
+    options.standard_measures = arguments.analysis.standard_measures;
+    options.tail_test = arguments.analysis.tail_test;
+    if (arguments.analysis.bootstrap) options.bootstrap_count = *arguments.analysis.bootstrap;
+    if (arguments.analysis.seed) options.seed = *arguments.analysis.seed;
     options.keep_links = arguments.AnyNeeds(kNeedsLinks);
     ChooseNetworkReader(arguments.input, options);
     return options;
@@ -53,7 +53,7 @@ AnalysisOptions OptionsOf(const ReportArguments& arguments) {
 // The notes of a run that went well enough for outputs: how FILE was read, the tail test when
 // no output holds it, and the components that closeness is taken within.
 void SayNotes(const ReportArguments& arguments, const AnalysisResults& results) {
-    if (arguments.quiet) return;
+    if (arguments.analysis.quiet) return;
     for (const std::string& note : results.input_notes) {
         std::cerr << "lumova-report: note: " << note << "\n";
     }
@@ -136,7 +136,7 @@ int RunReport(const ReportArguments& arguments, ProcessGroup* group) {
     stop.ExitIfStopped();
     // A file the link rules probably do not read as it means is worth a word, never more: the
     // outputs stay as the rules make them.
-    if (!arguments.quiet && results.input_check) {
+    if (!arguments.analysis.quiet && results.input_check) {
         const std::string warning = LinkFileWarning(*results.input_check, arguments.file);
         if (!warning.empty()) std::cerr << "lumova-report: warning: " << warning << "\n";
     }
