@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/analysis_arguments.hpp"
 #include "app/input_arguments.hpp"
 #include "app/output_table.hpp"
 #include "app/output_writing.hpp"
 #include "app/report_usage.hpp"
 #include "app/run_messages.hpp"
 #include "app/stop_signals.hpp"
-#include "centrality/worker_threads.hpp"
 #include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "outputs/batch_summary_tsv.hpp"
@@ -43,9 +43,9 @@ struct BatchArguments {
     // others a batch writes when their option asks.
     std::vector<bool> outputs;
     bool force = false;
-    bool quiet = false;
-    bool standard_measures = false;
-    unsigned threads = 0;
+    // Of what the run computes and says, a batch takes --standard-measures, --threads and
+    // --quiet.
+    AnalysisArguments analysis;
     InputArguments input;
 };
 
@@ -74,14 +74,13 @@ std::optional<int> Parse(int argc, char** argv, BatchArguments& arguments) {
             continue;
         }
         std::string message;
-        switch (TakeInputArgument(argc, argv, i, arguments.input, message)) {
-            case ArgumentTaken::kTaken:
-                continue;
-            case ArgumentTaken::kWrong:
-                return UsageError(message);
-            case ArgumentTaken::kNotMine:
-                break;
+        ArgumentTaken taken = TakeInputArgument(argc, argv, i, arguments.input, message);
+        if (taken == ArgumentTaken::kNotMine &&
+            (arg == "--standard-measures" || arg == "--threads" || arg == "--quiet")) {
+            taken = TakeAnalysisArgument(argc, argv, i, arguments.analysis, message);
         }
+        if (taken == ArgumentTaken::kWrong) return UsageError(message);
+        if (taken == ArgumentTaken::kTaken) continue;
         if (arg == "--help") {
             std::cout << ReportUsage();
             return 0;
@@ -91,21 +90,14 @@ std::optional<int> Parse(int argc, char** argv, BatchArguments& arguments) {
             arguments.outputs[*output] = true;
             continue;
         }
-        if (arg == "--force" || arg == "--quiet" || arg == "--standard-measures") {
-            bool& flag = arg == "--force"   ? arguments.force
-                         : arg == "--quiet" ? arguments.quiet
-                                            : arguments.standard_measures;
-            flag = true;
+        if (arg == "--force") {
+            arguments.force = true;
             continue;
         }
-        if (arg == "--outdir" || arg == "--summary" || arg == "--threads") {
+        if (arg == "--outdir" || arg == "--summary") {
             if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
             const std::string_view value = argv[++i];
-            if (arg == "--threads") {
-                if (!ParseThreadCount(value, arguments.threads)) {
-                    return UsageError("--threads takes a whole number of at least 1");
-                }
-            } else if (arg == "--outdir") {
+            if (arg == "--outdir") {
                 if (!arguments.outdir.empty()) return UsageError("--outdir is given twice");
                 arguments.outdir = std::string(value);
             } else {
@@ -156,13 +148,13 @@ class Batch {
         ChooseNetworkReader(arguments_.input, options);
         options.describe_input = Needed(kNeedsInputFacts);
         options.keep_links = Needed(kNeedsLinks);
-        options.standard_measures = arguments_.standard_measures;
+        options.standard_measures = arguments_.analysis.standard_measures;
         options.control = &control_;
         AnalysisResults results;
         const RunOutcome outcome = RunAnalysis(entry.file, report, options, &results);
         if (outcome.stopped) return;  // the process ends with no more output
 
-        if (!arguments_.quiet && results.input_check) {
+        if (!arguments_.analysis.quiet && results.input_check) {
             const std::string warning = LinkFileWarning(*results.input_check, entry.file);
             if (!warning.empty()) entry.messages += "lumova-report: warning: " + warning + "\n";
         }
@@ -235,7 +227,7 @@ bool IsBatchCommand(int argc, char** argv) {
 int RunBatchCommand(int argc, char** argv) {
     BatchArguments arguments;
     if (const std::optional<int> status = Parse(argc, argv, arguments)) return *status;
-    arguments.threads = ResolveThreadCount(arguments.threads);
+    arguments.analysis.threads = ResolveThreadCount(arguments.analysis.threads);
 
     std::error_code error;
     std::filesystem::create_directories(arguments.outdir, error);
@@ -287,7 +279,7 @@ int RunBatchCommand(int argc, char** argv) {
 
     // The small files side by side, a thread each; the workers never take the stop signals.
     std::atomic<std::size_t> next{0};
-    const std::size_t workers = std::min<std::size_t>(arguments.threads, small.size());
+    const std::size_t workers = std::min<std::size_t>(arguments.analysis.threads, small.size());
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {
         threads.push_back(StartThreadWithoutStopSignals([&] {
@@ -297,7 +289,7 @@ int RunBatchCommand(int argc, char** argv) {
     for (std::thread& thread : threads) thread.join();
     stop.ExitIfStopped();
     for (BatchFile* entry : large) {
-        batch.Run(*entry, arguments.threads);
+        batch.Run(*entry, arguments.analysis.threads);
         stop.ExitIfStopped();
     }
 

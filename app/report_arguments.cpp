@@ -39,7 +39,7 @@ std::optional<std::string> CheckProblem(const ReportArguments& arguments) {
 
 // What is wrong with a run's command line read whole, if anything.
 std::optional<std::string> RunProblem(const ReportArguments& arguments) {
-    if (const std::optional<std::string> problem = AnalysisArgumentsProblem(arguments.analysis)) {
+    if (std::optional<std::string> problem = AnalysisArgumentsProblem(arguments.analysis)) {
         return problem;
     }
     int on_standard_output = 0;

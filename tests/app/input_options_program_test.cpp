@@ -135,14 +135,16 @@ TEST(ReportProgramReaders, CheckTakesNoOutput) {
     for (const char* option :
          {"-o", "--nodes", "--json", "--plot", "--degree-table", "--graphml", "--gexf"}) {
         const std::string output = (dir.path() / "out.svg").string();
-        const testing::ProgramResult result =
-            RunReportProgram(dir, file + " --check " + option + " " + output);
+        std::string arguments = file + " --check ";
+        arguments += option;
+        arguments += " " + output;
+        const testing::ProgramResult result = RunReportProgram(dir, arguments);
         EXPECT_EQ(result.status, 2) << option;
         EXPECT_EQ(result.out, "") << option;
-        EXPECT_NE(result.err.find("--check writes its account alone, and takes no " +
-                                  std::string(option) + "\n"),
-                  std::string::npos)
-            << option << ": " << result.err;
+        std::string message = "--check writes its account alone, and takes no ";
+        message += option;
+        message += "\n";
+        EXPECT_NE(result.err.find(message), std::string::npos) << option << ": " << result.err;
         EXPECT_FALSE(std::filesystem::exists(output)) << option;
     }
 }
