@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/output_table.hpp"
 #include "tests/app/program_runner.hpp"
 #include "tests/support/edge_list_shapes.hpp"
 #include "tests/support/test_support.hpp"
@@ -127,23 +128,24 @@ TEST(ReportProgramReaders, UsageErrors) {
     }
 }
 
-// --check writes its account alone: every output option beside it is wrong usage that names the
-// option, and nothing is written, neither the account nor the output.
+// --check writes its account alone: every output of the program's table beside it is wrong
+// usage that names its option, and nothing is written, neither the account nor the output.
 TEST(ReportProgramReaders, CheckTakesNoOutput) {
     testing::TempDir dir;
     const std::string file = dir.Write("net.txt", "a,b,x\n");
-    for (const char* option :
-         {"-o", "--nodes", "--json", "--plot", "--degree-table", "--graphml", "--gexf"}) {
+    ASSERT_GE(OutputTable().size(), 7u);
+    for (const OutputEntry& entry : OutputTable()) {
+        const std::string option(entry.option);
         const std::string output = (dir.path() / "out.svg").string();
-        std::string arguments = file + " --check ";
-        arguments += option;
-        arguments += " " + output;
-        const testing::ProgramResult result = RunReportProgram(dir, arguments);
+        const testing::ProgramResult result =
+            RunReportProgram(dir, file + " --check " + option + " " + output);
         EXPECT_EQ(result.status, 2) << option;
         EXPECT_EQ(result.out, "") << option;
-        std::string message = "--check writes its account alone, and takes no ";
-        message += option;
-        message += "\n";
+        // A build that cannot write the output refuses it as it meets it.
+        const std::string message =
+            entry.unavailable != nullptr
+                ? option + " is not available"
+                : "--check writes its account alone, and takes no " + option + "\n";
         EXPECT_NE(result.err.find(message), std::string::npos) << option << ": " << result.err;
         EXPECT_FALSE(std::filesystem::exists(output)) << option;
     }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/output_table.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -305,14 +306,17 @@ TEST(ReportProgram, OneOutputThatCannotBeWrittenLeavesEveryOtherAsItWas) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(testing::ReadFileBytes(keep), "kept");
     }
-    std::vector<std::pair<std::string, std::string>> outputs = {{"-o", "report.txt"},
-                                                                {"--nodes", "nodes.csv"},
-                                                                {"--json", "summary.json"},
-                                                                {"--degree-table", "degrees.tsv"}};
-    if (LUMOVA_XML_BUILT) {
-        outputs.insert(outputs.end(), {{"--graphml", "net.graphml"}, {"--gexf", "net.gexf"}});
+    // Every output of the program's table that this build writes, each with a file name it
+    // takes (the figure's by its extension).
+    std::vector<std::pair<std::string, std::string>> outputs;
+    for (const OutputEntry& entry : OutputTable()) {
+        if (entry.unavailable != nullptr) continue;
+        const bool refuses_out =
+            entry.path_problem != nullptr && entry.path_problem("x.out") != nullptr;
+        outputs.emplace_back(entry.option, "output" + std::to_string(outputs.size()) +
+                                               (refuses_out ? ".svg" : ".out"));
     }
-    if (LUMOVA_FIGURE_BUILT) outputs.emplace_back("--plot", "figure.svg");
+    ASSERT_GE(outputs.size(), 4u);
     for (std::size_t failing = 0; failing < outputs.size(); ++failing) {
         testing::TempDir dir;
         std::string arguments = example;
