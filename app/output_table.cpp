@@ -91,33 +91,34 @@ constexpr const char* kFigureUnavailable =
     LUMOVA_FIGURE_BUILT ? nullptr : "this lumova-report was built without cairo and pango";
 
 constexpr std::array<OutputEntry, 7> kOutputs{{
-    {"-o", "  -o OUT             write the report to OUT instead of standard output\n", true, false,
-     ".report.txt", false, kNeedsNothing, nullptr, nullptr, MakeReport},
-    {"--nodes",
+    {"-o", "OUT", "  -o OUT             write the report to OUT instead of standard output\n", true,
+     false, ".report.txt", false, kNeedsNothing, nullptr, nullptr, MakeReport},
+    {"--nodes", "TABLE.csv",
      "  --nodes TABLE.csv  also write the node table: one CSV row per node with its degree,\n"
      "                     closeness, betweenness and their ranks\n",
      true, false, ".nodes.csv", true, kNeedsNetwork, nullptr, nullptr, MakeNodeTable},
-    {"--json",
+    {"--json", "SUMMARY.json",
      "  --json SUMMARY.json\n"
      "                     also write the JSON summary: the input, every figure of\n"
      "                     sections I and II, the first ten of each ranking, how the run ended\n",
      true, false, ".json", true, kNeedsNetwork | kNeedsInputFacts | kHoldsTailTest, nullptr,
      nullptr, MakeJsonSummary},
-    {"--graphml",
+    {"--graphml", "OUT.graphml",
      "  --graphml OUT.graphml\n"
      "                     also write the network as GraphML: a node per node with every\n"
      "                     node table column, an edge per line of FILE, the summary's\n"
      "                     network-wide figures as graph data\n",
      true, false, "", false, kNeedsNetwork | kNeedsLinks, kXmlUnavailable, nullptr, MakeGraphml},
-    {"--gexf", "  --gexf OUT.gexf    also write the network as GEXF 1.2, with the same values\n",
-     true, false, "", false, kNeedsNetwork | kNeedsLinks, kXmlUnavailable, nullptr, MakeGexf},
-    {"--degree-table",
+    {"--gexf", "OUT.gexf",
+     "  --gexf OUT.gexf    also write the network as GEXF 1.2, with the same values\n", true, false,
+     "", false, kNeedsNetwork | kNeedsLinks, kXmlUnavailable, nullptr, MakeGexf},
+    {"--degree-table", "TABLE.tsv",
      "  --degree-table TABLE.tsv\n"
      "                     also write the degree figure's data: degree, count and\n"
      "                     P(X >= degree), tab-separated, one line per distinct degree\n",
      true, false, "", false, kNeedsNetwork | kNeedsDegreeClasses, nullptr, nullptr,
      MakeDegreeTable},
-    {"--plot",
+    {"--plot", "FIGURE.svg|.pdf|.png",
      "  --plot FIGURE      also draw the degree distribution: its ccdf on log-log axes\n"
      "                     with the power-law fit, and the ten degree classes with the\n"
      "                     counts the three models expect; a 16 cm x 7 cm SVG or PDF\n"

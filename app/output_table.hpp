@@ -53,6 +53,7 @@ struct MadeOutput {
 
 struct OutputEntry {
     std::string_view option;      // "--nodes"
+    std::string_view value;       // its value in the synopsis of --help: "TABLE.csv"
     std::string_view help;        // its lines of --help, each ended by a line feed
     bool to_standard_output;      // its file may be "-"
     bool with_check;              // may be asked for with --check

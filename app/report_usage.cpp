@@ -9,16 +9,57 @@
 namespace lumova {
 namespace {
 
-constexpr const char* kUsageHead =
-    "Usage: lumova-report FILE [-o OUT] [--nodes TABLE.csv] [--json SUMMARY.json]\n"
-    "                     [--standard-measures] [--threads N] [--quiet]\n"
-    "                     [--plot FIGURE.svg|.pdf|.png] [--degree-table TABLE.tsv]\n"
-    "                     [--tail-test [--bootstrap N] [--seed S]] [--progress]\n"
-    "                     [--format FORMAT] [--header] [--comment CHAR]\n"
-    "                     [--graphml OUT.graphml] [--gexf OUT.gexf]\n"
-    "       lumova-report FILE --check\n"
-    "       lumova-report FILE... --outdir DIR [--nodes] [--json] [--summary SUMMARY.tsv]\n"
-    "                     [--force] [reader and analysis options]\n"
+constexpr std::size_t kIndent = 21;  // the column of the option list's text
+constexpr std::size_t kWidth = 85;
+
+// `first`, then `words` one after another, each line as long as the option list's lines and
+// the next one begun at its text's column.
+std::string Wrapped(std::string_view first, const std::vector<std::string_view>& words) {
+    std::string lines(first);
+    std::size_t line_length = first.size();
+    bool line_empty = true;
+    for (const std::string_view word : words) {
+        if (!line_empty && line_length + 1 + word.size() > kWidth) {
+            lines += "\n" + std::string(kIndent, ' ');
+            line_length = kIndent;
+            line_empty = true;
+        }
+        if (!line_empty) {
+            lines += ' ';
+            ++line_length;
+        }
+        lines += word;
+        line_length += word.size();
+        line_empty = false;
+    }
+    return lines + "\n";
+}
+
+// The synopsis: the run of one FILE with every output of the table and the other options, the
+// check, the batch with the outputs it takes an option for.
+std::string Synopsis() {
+    std::vector<std::string> outputs;
+    std::vector<std::string> batch_outputs;
+    for (const OutputEntry& output : OutputTable()) {
+        outputs.push_back("[" + std::string(output.option) + " " + std::string(output.value) + "]");
+        if (output.option_in_batch) batch_outputs.push_back("[" + std::string(output.option) + "]");
+    }
+    std::vector<std::string_view> run(outputs.begin(), outputs.end());
+    for (const char* option : {"[--standard-measures]", "[--threads N]", "[--quiet]",
+                               "[--tail-test [--bootstrap N] [--seed S]]", "[--progress]",
+                               "[--format FORMAT]", "[--header]", "[--comment CHAR]"}) {
+        run.emplace_back(option);
+    }
+    std::vector<std::string_view> batch(batch_outputs.begin(), batch_outputs.end());
+    for (const char* option :
+         {"[--summary SUMMARY.tsv]", "[--force]", "[reader and analysis options]"}) {
+        batch.emplace_back(option);
+    }
+    return Wrapped("Usage: lumova-report FILE ", run) + "       lumova-report FILE --check\n" +
+           Wrapped("       lumova-report FILE... --outdir DIR ", batch);
+}
+
+constexpr const char* kDescription =
     "Analyses the network in FILE (one link a line: name,name,third field) and writes its\n"
     "report, each line ended by CR LF, to standard output or to OUT. FILE - reads standard\n"
     "input; an output named - is standard output, and at most one output may be.\n"
@@ -50,12 +91,11 @@ constexpr const char* kAnalysisOptions =
     "                     header, lines without commas, quotes, ...), each with the option\n"
     "                     that reads it as it probably means; no analysis\n";
 
-constexpr const char* kOtherOptions =
+constexpr const char* kReaderOptions =
     "  --header           the first line names the columns: skip it\n"
-    "  --comment CHAR     skip the lines whose first byte but blanks is CHAR\n"
-    "  --outdir DIR       analyse every FILE into DIR: DIR/NAME.report.txt for FILE\n"
-    "                     NAME.txt, with --nodes DIR/NAME.nodes.csv and --json\n"
-    "                     DIR/NAME.json (there --nodes and --json take no value)\n"
+    "  --comment CHAR     skip the lines whose first byte but blanks is CHAR\n";
+
+constexpr const char* kOtherOptions =
     "  --summary SUMMARY.tsv\n"
     "                     with --outdir: one tab-separated line per FILE, in the order\n"
     "                     given: nodes, links, section II's verdicts, the power law's alpha\n"
@@ -140,41 +180,43 @@ std::string FormatHelp() {
     return WrapOptionHelp("  --format FORMAT    ", text);
 }
 
+// --outdir's lines: the names a batch gives the outputs of the table it writes.
+std::string OutdirHelp() {
+    std::string with;
+    std::string options;
+    for (const OutputEntry& output : OutputTable()) {
+        if (!output.option_in_batch) continue;
+        const std::string joint = with.empty() ? "" : " and ";
+        with += joint + std::string(output.option) + " DIR/NAME" + std::string(output.batch_name);
+        options += joint + std::string(output.option);
+    }
+    const std::string text = "analyse every FILE into DIR: DIR/NAME" +
+                             std::string(OutputTable()[kReportOutput].batch_name) +
+                             " for FILE NAME.txt, with " + with + " (there " + options +
+                             " take no value)";
+    return WrapOptionHelp("  --outdir DIR       ", text);
+}
+
 }  // namespace
 
 std::string WrapOptionHelp(std::string_view first, std::string_view text) {
-    constexpr std::size_t kIndent = 21;
-    constexpr std::size_t kWidth = 85;
-    std::string lines(first);
-    std::size_t line_length = first.size();
-    bool line_empty = true;
-    std::size_t start = 0;
-    while (start < text.size()) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find(' ', start);
         if (end == std::string_view::npos) end = text.size();
-        const std::string_view word = text.substr(start, end - start);
-        if (!line_empty && line_length + 1 + word.size() > kWidth) {
-            lines += "\n" + std::string(kIndent, ' ');
-            line_length = kIndent;
-            line_empty = true;
-        }
-        if (!line_empty) {
-            lines += ' ';
-            ++line_length;
-        }
-        lines += word;
-        line_length += word.size();
-        line_empty = false;
+        words.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return lines + "\n";
+    return Wrapped(first, words);
 }
 
 std::string ReportUsage() {
-    std::string usage = kUsageHead;
+    std::string usage = Synopsis() + kDescription;
     for (const OutputEntry& output : OutputTable()) usage += output.help;
     usage += kAnalysisOptions;
     usage += FormatHelp();
+    usage += kReaderOptions;
+    usage += OutdirHelp();
     usage += kOtherOptions;
     return usage;
 }
