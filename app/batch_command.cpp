@@ -21,7 +21,6 @@
 #include "app/report_usage.hpp"
 #include "app/run_messages.hpp"
 #include "app/stop_signals.hpp"
-#include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "outputs/batch_summary_tsv.hpp"
 #include "outputs/link_file_check_text.hpp"

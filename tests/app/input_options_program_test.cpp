@@ -137,15 +137,18 @@ TEST(ReportProgramReaders, CheckTakesNoOutput) {
     for (const OutputEntry& entry : OutputTable()) {
         const std::string option(entry.option);
         const std::string output = (dir.path() / "out.svg").string();
-        const testing::ProgramResult result =
-            RunReportProgram(dir, file + " --check " + option + " " + output);
+        std::string arguments = file + " --check ";
+        arguments += option;
+        arguments += " ";
+        arguments += output;
+        const testing::ProgramResult result = RunReportProgram(dir, arguments);
         EXPECT_EQ(result.status, 2) << option;
         EXPECT_EQ(result.out, "") << option;
         // A build that cannot write the output refuses it as it meets it.
-        const std::string message =
-            entry.unavailable != nullptr
-                ? option + " is not available"
-                : "--check writes its account alone, and takes no " + option + "\n";
+        std::string message = entry.unavailable != nullptr
+                                  ? option + " is not available"
+                                  : "--check writes its account alone, and takes no " + option;
+        if (entry.unavailable == nullptr) message += "\n";
         EXPECT_NE(result.err.find(message), std::string::npos) << option << ": " << result.err;
         EXPECT_FALSE(std::filesystem::exists(output)) << option;
     }
