@@ -90,41 +90,83 @@ const char* FigurePathProblem(std::string_view path) {
 constexpr const char* kFigureUnavailable =
     LUMOVA_FIGURE_BUILT ? nullptr : "this lumova-report was built without cairo and pango";
 
+// Each output's lines of --help.
+constexpr const char* kReportHelp =
+    "  -o OUT             write the report to OUT instead of standard output\n";
+constexpr const char* kNodeTableHelp =
+    "  --nodes TABLE.csv  also write the node table: one CSV row per node with its degree,\n"
+    "                     closeness, betweenness and their ranks\n";
+constexpr const char* kJsonSummaryHelp =
+    "  --json SUMMARY.json\n"
+    "                     also write the JSON summary: the input, every figure of\n"
+    "                     sections I and II, the first ten of each ranking, how the run ended\n";
+constexpr const char* kGraphmlHelp =
+    "  --graphml OUT.graphml\n"
+    "                     also write the network as GraphML: a node per node with every\n"
+    "                     node table column, an edge per line of FILE, the summary's\n"
+    "                     network-wide figures as graph data\n";
+constexpr const char* kGexfHelp =
+    "  --gexf OUT.gexf    also write the network as GEXF 1.2, with the same values\n";
+constexpr const char* kDegreeTableHelp =
+    "  --degree-table TABLE.tsv\n"
+    "                     also write the degree figure's data: degree, count and\n"
+    "                     P(X >= degree), tab-separated, one line per distinct degree\n";
+constexpr const char* kFigureHelp =
+    "  --plot FIGURE      also draw the degree distribution: its ccdf on log-log axes\n"
+    "                     with the power-law fit, and the ten degree classes with the\n"
+    "                     counts the three models expect; a 16 cm x 7 cm SVG or PDF\n"
+    "                     page, or a PNG at 200 dpi, by the name's extension (not -)\n";
+
 constexpr std::array<OutputEntry, 7> kOutputs{{
-    {"-o", "OUT", "  -o OUT             write the report to OUT instead of standard output\n", true,
-     false, ".report.txt", false, kNeedsNothing, nullptr, nullptr, MakeReport},
-    {"--nodes", "TABLE.csv",
-     "  --nodes TABLE.csv  also write the node table: one CSV row per node with its degree,\n"
-     "                     closeness, betweenness and their ranks\n",
-     true, false, ".nodes.csv", true, kNeedsNetwork, nullptr, nullptr, MakeNodeTable},
-    {"--json", "SUMMARY.json",
-     "  --json SUMMARY.json\n"
-     "                     also write the JSON summary: the input, every figure of\n"
-     "                     sections I and II, the first ten of each ranking, how the run ended\n",
-     true, false, ".json", true, kNeedsNetwork | kNeedsInputFacts | kHoldsTailTest, nullptr,
-     nullptr, MakeJsonSummary},
-    {"--graphml", "OUT.graphml",
-     "  --graphml OUT.graphml\n"
-     "                     also write the network as GraphML: a node per node with every\n"
-     "                     node table column, an edge per line of FILE, the summary's\n"
-     "                     network-wide figures as graph data\n",
-     true, false, "", false, kNeedsNetwork | kNeedsLinks, kXmlUnavailable, nullptr, MakeGraphml},
-    {"--gexf", "OUT.gexf",
-     "  --gexf OUT.gexf    also write the network as GEXF 1.2, with the same values\n", true, false,
-     "", false, kNeedsNetwork | kNeedsLinks, kXmlUnavailable, nullptr, MakeGexf},
-    {"--degree-table", "TABLE.tsv",
-     "  --degree-table TABLE.tsv\n"
-     "                     also write the degree figure's data: degree, count and\n"
-     "                     P(X >= degree), tab-separated, one line per distinct degree\n",
-     true, false, "", false, kNeedsNetwork | kNeedsDegreeClasses, nullptr, nullptr,
-     MakeDegreeTable},
-    {"--plot", "FIGURE.svg|.pdf|.png",
-     "  --plot FIGURE      also draw the degree distribution: its ccdf on log-log axes\n"
-     "                     with the power-law fit, and the ten degree classes with the\n"
-     "                     counts the three models expect; a 16 cm x 7 cm SVG or PDF\n"
-     "                     page, or a PNG at 200 dpi, by the name's extension (not -)\n",
-     false, false, "", false, kNeedsNetwork | kNeedsDegreeClasses | kNeedsFigureModule,
-     kFigureUnavailable, FigurePathProblem, MakeFigure},
+    {.option = "-o",
+     .value = "OUT",
+     .help = kReportHelp,
+     .make = MakeReport,
+     .to_standard_output = true,
+     .batch_name = ".report.txt"},
+    {.option = "--nodes",
+     .value = "TABLE.csv",
+     .help = kNodeTableHelp,
+     .make = MakeNodeTable,
+     .needs = kNeedsNetwork,
+     .to_standard_output = true,
+     .batch_name = ".nodes.csv",
+     .option_in_batch = true},
+    {.option = "--json",
+     .value = "SUMMARY.json",
+     .help = kJsonSummaryHelp,
+     .make = MakeJsonSummary,
+     .needs = kNeedsNetwork | kNeedsInputFacts | kHoldsTailTest,
+     .to_standard_output = true,
+     .batch_name = ".json",
+     .option_in_batch = true},
+    {.option = "--graphml",
+     .value = "OUT.graphml",
+     .help = kGraphmlHelp,
+     .make = MakeGraphml,
+     .needs = kNeedsNetwork | kNeedsLinks,
+     .to_standard_output = true,
+     .unavailable = kXmlUnavailable},
+    {.option = "--gexf",
+     .value = "OUT.gexf",
+     .help = kGexfHelp,
+     .make = MakeGexf,
+     .needs = kNeedsNetwork | kNeedsLinks,
+     .to_standard_output = true,
+     .unavailable = kXmlUnavailable},
+    {.option = "--degree-table",
+     .value = "TABLE.tsv",
+     .help = kDegreeTableHelp,
+     .make = MakeDegreeTable,
+     .needs = kNeedsNetwork | kNeedsDegreeClasses,
+     .to_standard_output = true},
+    {.option = "--plot",
+     .value = "FIGURE.svg|.pdf|.png",
+     .help = kFigureHelp,
+     .make = MakeFigure,
+     .needs = kNeedsNetwork | kNeedsDegreeClasses | kNeedsFigureModule,
+     .unavailable = kFigureUnavailable,
+     .path_problem = FigurePathProblem},
 }};
 
 }  // namespace

@@ -52,20 +52,22 @@ struct MadeOutput {
 };
 
 struct OutputEntry {
-    std::string_view option;      // "--nodes"
-    std::string_view value;       // its value in the synopsis of --help: "TABLE.csv"
-    std::string_view help;        // its lines of --help, each ended by a line feed
-    bool to_standard_output;      // its file may be "-"
-    bool with_check;              // may be asked for with --check
-    std::string_view batch_name;  // what a batch names it after NAME; empty: not in a batch
-    bool option_in_batch;         // a batch takes its option without a value; else the batch
-                                  // writes it always (batch_name given) or refuses the option
-    std::uint8_t needs;           // OutputNeed flags
+    std::string_view option = {};  // "--nodes"
+    std::string_view value = {};   // its value in the synopsis of --help: "TABLE.csv"
+    std::string_view help = {};    // its lines of --help, each ended by a line feed
+    MadeOutput (*make)(const OutputSources& sources, const std::string& path) = nullptr;
+    std::uint8_t needs = kNeedsNothing;  // OutputNeed flags
+    bool to_standard_output = false;     // its file may be "-"
+    bool with_check = false;             // may be asked for with --check
+    // What a batch names it after NAME; empty: not in a batch.
+    std::string_view batch_name = {};
+    // A batch takes its option without a value; else the batch writes it always (batch_name
+    // given) or refuses the option.
+    bool option_in_batch = false;
     // Why this build cannot write it, or null.
-    const char* unavailable;
+    const char* unavailable = nullptr;
     // What is wrong with the file name it is given, or null; checked once the line is read.
-    const char* (*path_problem)(std::string_view path);
-    MadeOutput (*make)(const OutputSources& sources, const std::string& path);
+    const char* (*path_problem)(std::string_view path) = nullptr;
 };
 
 // The outputs, in the order they are made and written.
