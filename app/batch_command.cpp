@@ -14,15 +14,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/analysis_arguments.hpp"
 #include "app/input_arguments.hpp"
+#include "app/output_table.hpp"
+#include "app/output_writing.hpp"
+#include "app/report_usage.hpp"
+#include "app/run_messages.hpp"
 #include "app/stop_signals.hpp"
-#include "centrality/worker_threads.hpp"
-#include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "outputs/batch_summary_tsv.hpp"
-#include "outputs/json_summary.hpp"
 #include "outputs/link_file_check_text.hpp"
-#include "outputs/node_table_csv.hpp"
 #include "pipeline/run_analysis.hpp"
 
 namespace lumova {
@@ -33,26 +34,19 @@ namespace {
 // thousand of them keep every CPU busy with no one run waiting on another.
 constexpr std::uintmax_t kSmallFileBytes = 4 << 20;
 
-constexpr int kUsageStatus = 2;
-constexpr int kOutOfMemoryStatus = 4;
-
 struct BatchArguments {
     std::vector<std::string> files;
     std::string outdir;
     std::optional<std::string> summary;
-    bool nodes = false;
-    bool json = false;
+    // Whether each output of OutputTable() is written, by its index: the report always, the
+    // others a batch writes when their option asks.
+    std::vector<bool> outputs;
     bool force = false;
-    bool quiet = false;
-    bool standard_measures = false;
-    unsigned threads = 0;
+    // Of what the run computes and says, a batch takes --standard-measures, --threads and
+    // --quiet.
+    AnalysisArguments analysis;
     InputArguments input;
 };
-
-int UsageError(const std::string& message) {
-    std::cerr << "lumova-report: " << message << "\nTry 'lumova-report --help'.\n";
-    return kUsageStatus;
-}
 
 // NAME of FILE: its name without the folder, a .gz and the last extension after that.
 std::string OutputStem(const std::string& file) {
@@ -63,7 +57,9 @@ std::string OutputStem(const std::string& file) {
 }
 
 // The usage error, or none; `arguments` filled.
-std::optional<int> Parse(int argc, char** argv, const char* usage, BatchArguments& arguments) {
+std::optional<int> Parse(int argc, char** argv, BatchArguments& arguments) {
+    arguments.outputs.assign(OutputTable().size(), false);
+    arguments.outputs[kReportOutput] = true;
     bool files_only = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -77,36 +73,30 @@ std::optional<int> Parse(int argc, char** argv, const char* usage, BatchArgument
             continue;
         }
         std::string message;
-        switch (TakeInputArgument(argc, argv, i, arguments.input, message)) {
-            case ArgumentTaken::kTaken:
-                continue;
-            case ArgumentTaken::kWrong:
-                return UsageError(message);
-            case ArgumentTaken::kNotMine:
-                break;
+        ArgumentTaken taken = TakeInputArgument(argc, argv, i, arguments.input, message);
+        if (taken == ArgumentTaken::kNotMine &&
+            (arg == "--standard-measures" || arg == "--threads" || arg == "--quiet")) {
+            taken = TakeAnalysisArgument(argc, argv, i, arguments.analysis, message);
         }
+        if (taken == ArgumentTaken::kWrong) return UsageError(message);
+        if (taken == ArgumentTaken::kTaken) continue;
         if (arg == "--help") {
-            std::cout << usage;
+            std::cout << ReportUsage();
             return 0;
         }
-        if (arg == "--nodes" || arg == "--json" || arg == "--force" || arg == "--quiet" ||
-            arg == "--standard-measures") {
-            bool& flag = arg == "--nodes"   ? arguments.nodes
-                         : arg == "--json"  ? arguments.json
-                         : arg == "--force" ? arguments.force
-                         : arg == "--quiet" ? arguments.quiet
-                                            : arguments.standard_measures;
-            flag = true;
+        if (const std::optional<std::size_t> output = FindOutput(arg);
+            output && OutputTable()[*output].option_in_batch) {
+            arguments.outputs[*output] = true;
             continue;
         }
-        if (arg == "--outdir" || arg == "--summary" || arg == "--threads") {
+        if (arg == "--force") {
+            arguments.force = true;
+            continue;
+        }
+        if (arg == "--outdir" || arg == "--summary") {
             if (i + 1 >= argc) return UsageError(std::string(arg) + " needs a value");
             const std::string_view value = argv[++i];
-            if (arg == "--threads") {
-                if (!ParseThreadCount(value, arguments.threads)) {
-                    return UsageError("--threads takes a whole number of at least 1");
-                }
-            } else if (arg == "--outdir") {
+            if (arg == "--outdir") {
                 if (!arguments.outdir.empty()) return UsageError("--outdir is given twice");
                 arguments.outdir = std::string(value);
             } else {
@@ -127,7 +117,7 @@ std::optional<int> Parse(int argc, char** argv, const char* usage, BatchArgument
     for (const std::string& file : arguments.files) {
         if (!stems.insert(OutputStem(file)).second) {
             return UsageError("two FILEs would write " + arguments.outdir + "/" + OutputStem(file) +
-                              ".report.txt");
+                              std::string(OutputTable()[kReportOutput].batch_name));
         }
     }
     return std::nullopt;
@@ -137,9 +127,8 @@ std::optional<int> Parse(int argc, char** argv, const char* usage, BatchArgument
 // standard error.
 struct BatchFile {
     std::string file;
-    std::string report_path;
-    std::string nodes_path;
-    std::string json_path;
+    // Where each output written goes, by its index in OutputTable(); empty for the others.
+    std::vector<std::string> paths;
     std::uintmax_t size = 0;
     std::string messages;
     std::string summary_line;
@@ -156,79 +145,68 @@ class Batch {
         AnalysisOptions options;
         options.thread_count = threads;
         ChooseNetworkReader(arguments_.input, options);
-        options.describe_input = arguments_.json;
-        options.standard_measures = arguments_.standard_measures;
+        options.describe_input = Needed(kNeedsInputFacts);
+        options.keep_links = Needed(kNeedsLinks);
+        options.standard_measures = arguments_.analysis.standard_measures;
         options.control = &control_;
         AnalysisResults results;
         const RunOutcome outcome = RunAnalysis(entry.file, report, options, &results);
         if (outcome.stopped) return;  // the process ends with no more output
 
-        const std::string says = "lumova-report: " + entry.file + ": ";
-        if (!arguments_.quiet && results.input_check) {
+        if (!arguments_.analysis.quiet && results.input_check) {
             const std::string warning = LinkFileWarning(*results.input_check, entry.file);
             if (!warning.empty()) entry.messages += "lumova-report: warning: " + warning + "\n";
         }
-        std::vector<std::string> paths;
-        std::vector<std::string> bytes;
-        if (outcome.out_of_memory) {
-            entry.messages += says + outcome.failure + "; no output was written\n";
-            entry.status = kOutOfMemoryStatus;
-        } else if (outcome.file_unreadable) {
-            entry.messages += "lumova-report: cannot read " + outcome.failure + "\n";
-            entry.status = 1;
-        } else {
-            if (!outcome.complete) {
-                entry.messages += says + "analysis ended early: " + outcome.failure + "\n";
+        const OutcomeAccount account =
+            AccountOfOutcome(outcome, "lumova-report: " + entry.file + ": ", false);
+        entry.messages += account.messages;
+        entry.status = account.status;
+        std::vector<Output> outputs;
+        if (!account.out_of_memory && !outcome.file_unreadable) {
+            std::optional<DegreeFigureData> degree_data;
+            if (Needed(kNeedsDegreeClasses)) {
+                degree_data = CollectDegreeFigureData(results, TailFitOfResults(results));
             }
-            if (!outcome.standard_measures_failure.empty()) {
-                entry.messages +=
-                    says + "no standard measures: " + outcome.standard_measures_failure + "\n";
-                entry.status = 1;
-            }
-            paths.push_back(entry.report_path);
-            bytes.push_back(ReportFileBytes(report));
-            if (arguments_.nodes) {
-                paths.push_back(entry.nodes_path);
-                bytes.push_back(NodeTableCsv(results));
-            }
-            if (arguments_.json) {
-                paths.push_back(entry.json_path);
-                bytes.push_back(JsonSummary(results, outcome, "lumova-report", LUMOVA_VERSION));
+            const OutputSources sources{report, results, outcome,
+                                        degree_data ? &*degree_data : nullptr, nullptr};
+            for (std::size_t i = 0; i < OutputTable().size(); ++i) {
+                if (!arguments_.outputs[i]) continue;
+                MadeOutput made = OutputTable()[i].make(sources, entry.paths[i]);
+                if (!made.made()) {
+                    entry.messages += "lumova-report: " + entry.file + ": " + made.error + "\n";
+                    entry.status = std::max(entry.status, 1);
+                    continue;
+                }
+                outputs.push_back({entry.paths[i], std::move(made)});
             }
         }
-        if (!Write(paths, bytes, entry.messages)) entry.status = std::max(entry.status, 1);
+        const auto say = [&entry](const std::string& line) { entry.messages += line; };
+        if (!WriteOutputs(outputs, stop_, control_, Placing::kGroup, say)) {
+            entry.status = std::max(entry.status, 1);
+        }
         entry.summary_line = BatchSummaryLine(entry.file, results, outcome, entry.status);
     }
 
-    // Each file whole or not at all, its temporary file known to the stop; false when one
-    // could not be written (said in `messages`).
-    bool Write(const std::vector<std::string>& paths, const std::vector<std::string>& bytes,
-               std::string& messages) {
-        std::vector<PendingOutputFile> pending;
-        std::vector<std::string_view> pending_bytes;
-        bool ok = true;
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            PendingOutputFile file;
-            const OutputFileResult result = stop_.Prepare(paths[i], bytes[i], file);
-            stop_.ExitIfStopped();
-            if (!result.ok()) {
-                messages += "lumova-report: " + result.message + "\n";
-                ok = false;
-                continue;
-            }
-            pending.push_back(std::move(file));
-            pending_bytes.push_back(bytes[i]);
-        }
-        for (const OutputFileResult& result : stop_.PlaceGroup(pending, pending_bytes)) {
-            if (!result.ok()) {
-                messages += "lumova-report: " + result.message + "\n";
-                ok = false;
-            }
-        }
-        return ok;
+    // The summary, whole or not at all; false when it could not be written (said in
+    // `messages`).
+    bool WriteSummary(const std::optional<std::string>& path, std::string summary,
+                      std::string& messages) {
+        std::vector<Output> outputs(1);
+        outputs[0].path = path;
+        outputs[0].made.bytes = std::move(summary);
+        const auto say = [&messages](const std::string& line) { messages += line; };
+        return WriteOutputs(outputs, stop_, control_, Placing::kGroup, say);
     }
 
   private:
+    // Whether an output the batch writes needs `need` (OutputNeed).
+    bool Needed(std::uint8_t need) const {
+        for (std::size_t i = 0; i < OutputTable().size(); ++i) {
+            if (arguments_.outputs[i] && (OutputTable()[i].needs & need) != 0) return true;
+        }
+        return false;
+    }
+
     const BatchArguments& arguments_;
     RunControl& control_;
     StopSignals& stop_;
@@ -245,11 +223,10 @@ bool IsBatchCommand(int argc, char** argv) {
     return false;
 }
 
-int RunBatchCommand(int argc, char** argv, const char* usage) {
+int RunBatchCommand(int argc, char** argv) {
     BatchArguments arguments;
-    if (const std::optional<int> status = Parse(argc, argv, usage, arguments)) return *status;
-    const unsigned cpus = DefaultThreadCount();
-    if (arguments.threads == 0 || arguments.threads > cpus) arguments.threads = cpus;
+    if (const std::optional<int> status = Parse(argc, argv, arguments)) return *status;
+    arguments.analysis.threads = ResolveThreadCount(arguments.analysis.threads);
 
     std::error_code error;
     std::filesystem::create_directories(arguments.outdir, error);
@@ -270,13 +247,11 @@ int RunBatchCommand(int argc, char** argv, const char* usage) {
         entry.file = file;
         const std::string stem =
             (std::filesystem::path(arguments.outdir) / OutputStem(file)).string();
-        entry.report_path = stem + ".report.txt";
-        entry.nodes_path = stem + ".nodes.csv";
-        entry.json_path = stem + ".json";
-        for (const std::string* path :
-             {&entry.report_path, arguments.nodes ? &entry.nodes_path : nullptr,
-              arguments.json ? &entry.json_path : nullptr}) {
-            if (path != nullptr && exists(*path)) existing.push_back(*path);
+        entry.paths.resize(OutputTable().size());
+        for (std::size_t i = 0; i < OutputTable().size(); ++i) {
+            if (!arguments.outputs[i]) continue;
+            entry.paths[i] = stem + std::string(OutputTable()[i].batch_name);
+            if (exists(entry.paths[i])) existing.push_back(entry.paths[i]);
         }
         struct stat status {};
         if (::stat(file.c_str(), &status) == 0)
@@ -303,7 +278,7 @@ int RunBatchCommand(int argc, char** argv, const char* usage) {
 
     // The small files side by side, a thread each; the workers never take the stop signals.
     std::atomic<std::size_t> next{0};
-    const std::size_t workers = std::min<std::size_t>(arguments.threads, small.size());
+    const std::size_t workers = std::min<std::size_t>(arguments.analysis.threads, small.size());
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {
         threads.push_back(StartThreadWithoutStopSignals([&] {
@@ -313,7 +288,7 @@ int RunBatchCommand(int argc, char** argv, const char* usage) {
     for (std::thread& thread : threads) thread.join();
     stop.ExitIfStopped();
     for (BatchFile* entry : large) {
-        batch.Run(*entry, arguments.threads);
+        batch.Run(*entry, arguments.analysis.threads);
         stop.ExitIfStopped();
     }
 
@@ -326,14 +301,8 @@ int RunBatchCommand(int argc, char** argv, const char* usage) {
     }
     if (arguments.summary) {
         std::string messages;
-        bool written = true;
-        if (summary_to_file) {
-            written = batch.Write({*arguments.summary}, {summary}, messages);
-        } else {
-            const OutputFileResult result = WriteStandardOutput(summary, &control);
-            if (!result.ok()) messages = "lumova-report: " + result.message + "\n";
-            written = result.ok();
-        }
+        const bool written = batch.WriteSummary(summary_to_file ? arguments.summary : std::nullopt,
+                                                std::move(summary), messages);
         std::cerr << messages;
         if (!written) status = std::max(status, 1);
     }

@@ -11,7 +11,7 @@ namespace lumova {
 // Whether the command line asks for a batch (--outdir before any "--").
 bool IsBatchCommand(int argc, char** argv);
 
-// Parses, runs and writes the batch; returns the exit status. `usage` is --help's text.
-int RunBatchCommand(int argc, char** argv, const char* usage);
+// Parses, runs and writes the batch; returns the exit status.
+int RunBatchCommand(int argc, char** argv);
 
 }  // namespace lumova

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "network/link_readers.hpp"
+#include "network/network_format.hpp"
 
 namespace lumova {
 
@@ -33,35 +34,30 @@ ArgumentTaken TakeInputArgument(int argc, char** argv, int& i, InputArguments& i
     if (arg == "--format") {
         if (!NeedsValue(argc, i, arg, message)) return ArgumentTaken::kWrong;
         const std::string_view value = argv[++i];
-        const LinkFormatEntry* entry = FindLinkFormat(value);
-        const std::optional<NetworkFormat> other = NetworkFormatNamed(value);
-        if (entry == nullptr && !other) {
+        const ReadFormat* entry = FindReadFormat(value);
+        if (entry == nullptr) {
             message = "--format takes one of";
-            for (const LinkFormatEntry& known : LinkFormats()) {
-                message += " " + std::string(known.name);
-            }
-            message += " graphml gexf gml pajek, not " + std::string(value);
+            for (const ReadFormat& known : ReadFormats()) message += " " + std::string(known.name);
+            message += ", not " + std::string(value);
             return ArgumentTaken::kWrong;
         }
         if (input.format_given) {
             message = "--format is given twice";
             return ArgumentTaken::kWrong;
         }
-        if (entry == nullptr) {
-            if (!NetworkFormatBuilt(*other)) {
-                message =
-                    "--format " + std::string(value) + " is not available: " + kBuiltWithoutLibxml2;
-                return ArgumentTaken::kWrong;
-            }
-            input.other_tool = other;
-            input.reader.other_format = value;
-            input.format_given = true;
-            input.reader.chosen = true;
-            return ArgumentTaken::kTaken;
-        }
-        input.reader.format = entry->format;
         input.format_given = true;
         input.reader.chosen = true;
+        if (entry->edge_list) {
+            input.reader.format = *entry->edge_list;
+            return ArgumentTaken::kTaken;
+        }
+        if (!NetworkFormatBuilt(entry->network)) {
+            message =
+                "--format " + std::string(value) + " is not available: " + kBuiltWithoutLibxml2;
+            return ArgumentTaken::kWrong;
+        }
+        input.other_tool = entry->network;
+        input.reader.other_format = value;
         return ArgumentTaken::kTaken;
     }
     if (arg == "--comment") {

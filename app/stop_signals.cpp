@@ -204,4 +204,13 @@ std::vector<OutputFileResult> StopSignals::PlaceGroup(std::vector<PendingOutputF
     return results;
 }
 
+void StopSignals::DiscardAll(std::vector<PendingOutputFile>& pending) {
+    const std::lock_guard<std::mutex> lock(shared->mutex);
+    for (PendingOutputFile& file : pending) {
+        if (file.in_place()) continue;
+        std::erase(shared->temporaries, file.temporary);
+        DiscardOutputFile(file);
+    }
+}
+
 }  // namespace lumova

@@ -67,6 +67,10 @@ class StopSignals {
     std::vector<OutputFileResult> PlaceGroup(std::vector<PendingOutputFile>& pending,
                                              const std::vector<std::string_view>& bytes);
 
+    // Removes the temporary files of prepared outputs that are not to be placed, because
+    // another output of theirs failed: the files they were for stay as they were.
+    void DiscardAll(std::vector<PendingOutputFile>& pending);
+
   private:
     RunControl& control_;
 };

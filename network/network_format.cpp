@@ -14,42 +14,66 @@
 
 namespace lumova {
 
-std::optional<NetworkFormat> NetworkFormatNamed(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, NetworkFormat>, 5> kNames{{
-        {"links", NetworkFormat::kLinks},
-        {"graphml", NetworkFormat::kGraphml},
-        {"gexf", NetworkFormat::kGexf},
-        {"gml", NetworkFormat::kGml},
-        {"pajek", NetworkFormat::kPajek},
-    }};
-    for (const auto& [format_name, format] : kNames) {
-        if (name == format_name) return format;
+namespace {
+
+#if LUMOVA_XML_BUILT
+constexpr ForeignReader kGraphmlReader = ReadGraphml;
+constexpr ForeignReader kGexfReader = ReadGexf;
+#else
+constexpr ForeignReader kGraphmlReader = nullptr;
+constexpr ForeignReader kGexfReader = nullptr;
+#endif
+
+constexpr std::array<ReadFormat, 8> kReadFormats{{
+    {"links", LinkFormat::kLinks, NetworkFormat::kLinks, "the link file, the default", nullptr},
+    {"csv", LinkFormat::kCsv, NetworkFormat::kLinks, "RFC 4180, fields in quotes", nullptr},
+    {"tsv", LinkFormat::kTsv, NetworkFormat::kLinks, "tab-separated", nullptr},
+    {"ws", LinkFormat::kBlank, NetworkFormat::kLinks, "any run of blanks and tabs separates",
+     nullptr},
+    {"graphml", std::nullopt, NetworkFormat::kGraphml, "", kGraphmlReader},
+    {"gexf", std::nullopt, NetworkFormat::kGexf, "", kGexfReader},
+    {"gml", std::nullopt, NetworkFormat::kGml, "", ReadGml},
+    {"pajek", std::nullopt, NetworkFormat::kPajek, "", ReadPajek},
+}};
+
+const ReadFormat* FindForeign(NetworkFormat format) {
+    for (const ReadFormat& entry : kReadFormats) {
+        if (!entry.edge_list && entry.network == format) return &entry;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const ReadFormat> ReadFormats() { return kReadFormats; }
+
+const ReadFormat* FindReadFormat(std::string_view name) {
+    for (const ReadFormat& entry : kReadFormats) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+std::optional<NetworkFormat> NetworkFormatNamed(std::string_view name) {
+    const ReadFormat* entry = FindReadFormat(name);
+    if (entry == nullptr || (entry->edge_list && *entry->edge_list != LinkFormat::kLinks)) {
+        return std::nullopt;
+    }
+    return entry->network;
 }
 
 bool NetworkFormatBuilt(NetworkFormat format) {
-    const bool xml = format == NetworkFormat::kGraphml || format == NetworkFormat::kGexf;
-    return !xml || LUMOVA_XML_BUILT != 0;
+    if (format == NetworkFormat::kLinks) return true;
+    const ReadFormat* entry = FindForeign(format);
+    return entry != nullptr && entry->read != nullptr;
 }
 
 ForeignNetwork ReadForeignNetwork(NetworkFormat format, int fd, const std::string& name,
                                   InputFacts* facts, RunControl* control) {
     const std::string bytes = ReadInputBytes(fd, name, facts, control);
     ThrowIfStopped(control);
-    switch (format) {
-#if LUMOVA_XML_BUILT
-        case NetworkFormat::kGraphml:
-            return ReadGraphml(bytes, name, control);
-        case NetworkFormat::kGexf:
-            return ReadGexf(bytes, name, control);
-#endif
-        case NetworkFormat::kGml:
-            return ReadGml(bytes, name, control);
-        case NetworkFormat::kPajek:
-            return ReadPajek(bytes, name, control);
-        default:
-            break;
+    if (const ReadFormat* entry = FindForeign(format); entry != nullptr && entry->read) {
+        return entry->read(bytes, name, control);
     }
     throw FileReadFailure(name + ": this lumova-report does not read that format");
 }

@@ -151,6 +151,28 @@ TEST(ReportProgramBatch, OutputsThatExistAreKeptWithoutForce) {
     EXPECT_EQ(testing::ReadFileBytes(outdir + "/b.report.txt"), RunReportProgram(dir, b).out);
 }
 
+// A file whose outputs cannot all be written replaces none of them, even with --force: its
+// table's name is a folder, and the report and the summary that exist stay as they were.
+TEST(ReportProgramBatch, AFileThatCannotWriteAnOutputReplacesNoneOfThem) {
+    testing::TempDir dir;
+    const std::string a = dir.Write("a.txt", "a,b,x\nb,c,x\n");
+    const std::string outdir = (dir.path() / "out").string();
+    std::filesystem::create_directories(outdir + "/a.nodes.csv");
+    std::ofstream(outdir + "/a.report.txt") << "kept";
+    std::ofstream(outdir + "/a.json") << "kept";
+    const testing::ProgramResult result =
+        RunReportProgram(dir, a + " --outdir " + outdir + " --nodes --json --force");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(outdir + "/a.nodes.csv"), std::string::npos) << result.err;
+    EXPECT_EQ(testing::ReadFileBytes(outdir + "/a.report.txt"), "kept");
+    EXPECT_EQ(testing::ReadFileBytes(outdir + "/a.json"), "kept");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(outdir)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3u) << "a temporary file was left";
+}
+
 TEST(ReportProgramBatch, UsageErrors) {
     testing::TempDir dir;
     const std::string a = dir.Write("a.txt", "a,b,x\n");

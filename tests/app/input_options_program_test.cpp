@@ -2,8 +2,10 @@
 // of an ordinary run, and the readers that give the clean file's report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "app/output_table.hpp"
 #include "tests/app/program_runner.hpp"
 #include "tests/support/edge_list_shapes.hpp"
 #include "tests/support/test_support.hpp"
@@ -153,13 +155,39 @@ TEST(ReportProgramReaders, UsageErrors) {
         {"--format", "--format needs a value"},
         {"--comment ab", "--comment takes one ASCII character"},
         {"--format csv --comment ,", "--comment , is a separator of --format csv"},
-        {"--check -o out.txt", "--check writes its account alone"},
+        {"--check --tail-test", "--check writes its account alone, and analyses nothing"},
     };
     for (const Case& c : cases) {
         const testing::ProgramResult result = RunReportProgram(dir, file + " " + c.arguments);
         EXPECT_EQ(result.status, 2) << c.arguments;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << result.err;
         EXPECT_EQ(result.out, "") << c.arguments;
+    }
+}
+
+// --check writes its account alone: every output of the program's table beside it is wrong
+// usage that names its option, and nothing is written, neither the account nor the output.
+TEST(ReportProgramReaders, CheckTakesNoOutput) {
+    testing::TempDir dir;
+    const std::string file = dir.Write("net.txt", "a,b,x\n");
+    ASSERT_GE(OutputTable().size(), 7u);
+    for (const OutputEntry& entry : OutputTable()) {
+        const std::string option(entry.option);
+        const std::string output = (dir.path() / "out.svg").string();
+        std::string arguments = file + " --check ";
+        arguments += option;
+        arguments += " ";
+        arguments += output;
+        const testing::ProgramResult result = RunReportProgram(dir, arguments);
+        EXPECT_EQ(result.status, 2) << option;
+        EXPECT_EQ(result.out, "") << option;
+        // A build that cannot write the output refuses it as it meets it.
+        std::string message = entry.unavailable != nullptr
+                                  ? option + " is not available"
+                                  : "--check writes its account alone, and takes no " + option;
+        if (entry.unavailable == nullptr) message += "\n";
+        EXPECT_NE(result.err.find(message), std::string::npos) << option << ": " << result.err;
+        EXPECT_FALSE(std::filesystem::exists(output)) << option;
     }
 }
 

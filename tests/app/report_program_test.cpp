@@ -11,8 +11,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/output_table.hpp"
 #include "tests/support/test_support.hpp"
 
 namespace lumova {
@@ -287,6 +289,61 @@ TEST(ReportProgram, AFailedWriteLeavesTheExistingFilesAsTheyWere) {
     EXPECT_EQ(written.status, 0) << written.err;
     for (const std::string& name : names) {
         EXPECT_NE(testing::ReadFileBytes(path(name)), "old " + name);
+    }
+}
+
+// A run that cannot write one of its outputs replaces none of the others: each output in turn
+// is named in a folder that does not exist, beside every other output over an existing file,
+// and every existing file stays as it was, with no temporary file left beside it.
+TEST(ReportProgram, OneOutputThatCannotBeWrittenLeavesEveryOtherAsItWas) {
+    const std::string example = testing::SourcePath("examples/karate.txt");
+    {
+        // As a user met it: the report kept, the table's folder missing.
+        testing::TempDir dir;
+        const std::string keep = dir.Write("keep.txt", "kept");
+        const Result result = RunProgram(dir, example + " -o " + keep + " --nodes " +
+                                                  (dir.path() / "missing-folder/x.csv").string());
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(testing::ReadFileBytes(keep), "kept");
+    }
+    // Every output of the program's table that this build writes, each with a file name it
+    // takes (the figure's by its extension).
+    std::vector<std::pair<std::string, std::string>> outputs;
+    for (const OutputEntry& entry : OutputTable()) {
+        if (entry.unavailable != nullptr) continue;
+        const bool refuses_out =
+            entry.path_problem != nullptr && entry.path_problem("x.out") != nullptr;
+        outputs.emplace_back(entry.option, "output" + std::to_string(outputs.size()) +
+                                               (refuses_out ? ".svg" : ".out"));
+    }
+    ASSERT_GE(outputs.size(), 4u);
+    for (std::size_t failing = 0; failing < outputs.size(); ++failing) {
+        testing::TempDir dir;
+        std::string arguments = example;
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            const auto& [option, name] = outputs[i];
+            if (i == failing) {
+                arguments += " " + option + " " + (dir.path() / "missing" / name).string();
+            } else {
+                arguments += " " + option + " " + dir.Write(name, "old " + name);
+            }
+        }
+        const Result result = RunProgram(dir, arguments);
+        EXPECT_EQ(result.status, 1) << outputs[failing].first;
+        EXPECT_NE(result.err.find("missing/" + outputs[failing].second), std::string::npos)
+            << result.err;
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name != "stdout" && name != "stderr") ++entries;
+        }
+        EXPECT_EQ(entries, outputs.size() - 1) << outputs[failing].first;
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            if (i == failing) continue;
+            const std::string& name = outputs[i].second;
+            EXPECT_EQ(testing::ReadFileBytes((dir.path() / name).string()), "old " + name)
+                << outputs[failing].first << " failing";
+        }
     }
 }
 

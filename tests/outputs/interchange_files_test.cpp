@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "network/name_bytes.hpp"
+#include "outputs/json_summary.hpp"
 #include "outputs/network_figures.hpp"
 #include "outputs/node_columns.hpp"
 #include "outputs/node_table_csv.hpp"
@@ -176,6 +177,29 @@ TEST(CollectNetworkFigures, AreTheSummarysValuesOutsideItsLists) {
     EXPECT_EQ(FindFigure(figures, "standard_measures"), nullptr);
     for (const NetworkFigure& figure : figures) {
         EXPECT_NE(figure.key.rfind("centralities.degree", 0), 0u) << figure.key;
+    }
+}
+
+// Every figure is a value of the JSON summary, with the summary's own digits: both are written
+// from the one set of typed values, whatever the run reached.
+TEST(CollectNetworkFigures, HoldTheDigitsOfTheJsonSummary) {
+    AnalysisResults results = testing::CompleteResults();
+    for (const bool complete : {true, false}) {
+        RunOutcome outcome;
+        outcome.complete = complete;
+        if (!complete) outcome.failure = "division by zero in the closeness centrality";
+        const std::string summary = JsonSummary(results, outcome, "lumova-report", "9.9");
+        const std::vector<NetworkFigure> figures =
+            CollectNetworkFigures(results, outcome, "lumova-report", "9.9");
+        std::size_t numbers = 0;
+        for (const NetworkFigure& figure : figures) {
+            if (figure.type != FigureType::kLong && figure.type != FigureType::kDouble) continue;
+            ++numbers;
+            const std::string last = figure.key.substr(figure.key.rfind('.') + 1);
+            EXPECT_NE(summary.find("\"" + last + "\": " + figure.text), std::string::npos)
+                << figure.key << " " << figure.text;
+        }
+        EXPECT_GT(numbers, 10u);
     }
 }
 

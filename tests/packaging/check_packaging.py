@@ -130,6 +130,73 @@ def program_help(program):
     return result.stdout
 
 
+def program_formats(program):
+    """The --format names the headless program takes, as its usage error lists them (from the
+    same table as its --help)."""
+    result = run([program, "-", "--format", "?"], stdin=subprocess.DEVNULL)
+    match = re.search(r"--format takes one of ([\w ]+), not \?", result.stderr)
+    return set(match.group(1).split()) if match and result.returncode == 2 else None
+
+
+def help_paragraph(text, option):
+    """The lines of `option` in a --help text's option list, up to the next option."""
+    lines, inside = [], False
+    for line in text.splitlines():
+        starts = re.match(rf"^\s+({OPTION})", line)
+        if starts:
+            inside = starts.group(1) == option
+        if inside:
+            lines.append(line)
+    return " ".join(lines)
+
+
+def man_page_formats(page):
+    """The words set in bold by themselves (.B NAME, .BR NAME ,) in the OPTIONS entry of
+    --format."""
+    lines = page.read_text(encoding="utf-8").splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith(".BI \\-\\-format"))
+    formats = set()
+    for line in lines[start + 1:]:
+        if line in (".TP", ".PP") or line.startswith(".SH"):
+            break
+        match = re.match(r"^\.BR? ([a-z]\w*)(?: |$)", line)
+        if match:
+            formats.add(match.group(1))
+    return formats
+
+
+def zsh_formats(completion):
+    """The values the zsh completion's description of --format offers."""
+    script = f"_arguments() {{ printf '%s\\n' \"$@\" }}; source {completion}"
+    for described in run(["zsh", "-f", "-c", script]).stdout.splitlines():
+        match = re.match(r"^--format\[.*:\(([^)]*)\)$", described)
+        if match:
+            return set(match.group(1).split())
+    return set()
+
+
+def check_formats(program, help_text):
+    """--format's names: the program's, in its --help, the manual page and each completion."""
+    formats = program_formats(program)
+    if not formats:
+        fail(f"{program} - --format ? does not list the formats it takes")
+        return
+    paragraph = help_paragraph(help_text, "--format")
+    for missing in sorted(name for name in formats if not re.search(rf"\b{name}\b", paragraph)):
+        fail(f"--help's --format does not name {missing}")
+    with tempfile.TemporaryDirectory() as folder:
+        documents = {
+            "the manual page's --format": man_page_formats(
+                SOURCE / "docs" / "man" / "lumova-report.1"),
+            "the bash completion's --format": bash_words("lumova-report --format ", folder),
+            "the zsh completion's --format": zsh_formats(COMPLETIONS / "_lumova-report"),
+            "the fish completion's --format": fish_words("lumova-report --format ", folder),
+        }
+    for document, offered in documents.items():
+        if offered != formats:
+            fail(f"{document} gives {sorted(offered)}, the program takes {sorted(formats)}")
+
+
 def check_options(name, program):
     text = program_help(program)
     if text is None:
@@ -159,6 +226,8 @@ def check_options(name, program):
             fail(f"{document} lacks {sorted(missing)}, which {name} --help lists")
         for option in sorted(options - listed):
             fail(f"{document} names {option}, which {name} --help does not list")
+    if name == "lumova-report":
+        check_formats(program, text)
     if failures:
         return 1
     print(f"{name}: {sorted(listed)}, the same in --help, the manual page and the "
