@@ -16,9 +16,9 @@
 
 #include "app/input_arguments.hpp"
 #include "app/stop_signals.hpp"
-#include "centrality/worker_threads.hpp"
 #include "ground/output_file.hpp"
 #include "ground/report.hpp"
+#include "ground/worker_threads.hpp"
 #include "outputs/batch_summary_tsv.hpp"
 #include "outputs/json_summary.hpp"
 #include "outputs/link_file_check_text.hpp"

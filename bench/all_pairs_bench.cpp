@@ -11,9 +11,9 @@
 #include <string>
 
 #include "bench/bench_networks.hpp"
-#include "centrality/shortest_paths.hpp"
-#include "centrality/worker_threads.hpp"
 #include "ground/real80.hpp"
+#include "ground/worker_threads.hpp"
+#include "search/shortest_paths.hpp"
 #include "tests/support/defined_scan.hpp"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "bench/bench_networks.hpp"
-#include "centrality/worker_threads.hpp"
+#include "ground/worker_threads.hpp"
 #include "standard/standard_measures.hpp"
 #include "standard/triangles_and_clustering.hpp"
 #include "tests/support/literal_standard_measures.hpp"

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "centrality/search_workers.hpp"
-#include "centrality/worker_threads.hpp"
 #include "distributed/search_graph_broadcast.hpp"
 #include "ground/memory_limits.hpp"
+#include "ground/worker_threads.hpp"
+#include "search/search_workers.hpp"
 
 namespace lumova {
 namespace {

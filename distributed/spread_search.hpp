@@ -1,5 +1,5 @@
 #pragma once
-// Dijkstra (centrality/shortest_paths) with its batches of sources shared among the processes
+// Dijkstra (search/shortest_paths) with its batches of sources shared among the processes
 // of an MPI run, each searching its share on worker threads of its own. Process 0 runs the
 // analysis; when it comes to the search it sends the others the network and the kernel, every
 // process takes the batches that fall to it, and the integer counters of all of them are added
@@ -18,10 +18,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "centrality/shortest_paths.hpp"
 #include "distributed/process_group.hpp"
 #include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
+#include "search/shortest_paths.hpp"
 
 namespace lumova {
 

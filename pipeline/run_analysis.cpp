@@ -9,12 +9,12 @@
 
 #include "centrality/centrality_block.hpp"
 #include "centrality/ranking_beside.hpp"
-#include "centrality/worker_threads.hpp"
 #include "degree/degree_classes.hpp"
 #include "ground/arithmetic_environment.hpp"
 #include "ground/memory_limits.hpp"
 #include "ground/number_format.hpp"
 #include "ground/real80.hpp"
+#include "ground/worker_threads.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "network/link_file_check.hpp"
 #include "network/link_readers.hpp"

@@ -5,9 +5,9 @@
 #include <numeric>
 #include <utility>
 
-#include "centrality/huge_pages.hpp"
-#include "centrality/source_batch_search.hpp"
-#include "centrality/worker_threads.hpp"
+#include "ground/huge_pages.hpp"
+#include "ground/worker_threads.hpp"
+#include "search/source_batch_search.hpp"
 #include "standard/batch_ordered_sum.hpp"
 #include "standard/standard_batch_search.hpp"
 

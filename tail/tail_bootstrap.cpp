@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "centrality/worker_threads.hpp"
+#include "ground/worker_threads.hpp"
 
 namespace lumova {
 namespace {

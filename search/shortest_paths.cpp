@@ -1,14 +1,14 @@
-#include "centrality/shortest_paths.hpp"
+#include "search/shortest_paths.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <numeric>
 #include <optional>
 
-#include "centrality/search_workers.hpp"
-#include "centrality/worker_threads.hpp"
 #include "ground/memory_limits.hpp"
 #include "ground/real80.hpp"
+#include "ground/worker_threads.hpp"
+#include "search/search_workers.hpp"
 
 namespace lumova {
 

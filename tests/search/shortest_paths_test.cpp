@@ -1,4 +1,4 @@
-#include "centrality/shortest_paths.hpp"
+#include "search/shortest_paths.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,9 +17,9 @@
 #include "centrality/betweenness_centrality.hpp"
 #include "centrality/centrality_block.hpp"
 #include "centrality/closeness_centrality.hpp"
-#include "centrality/search_workers.hpp"
 #include "ground/arithmetic_environment.hpp"
 #include "ground/real80.hpp"
+#include "search/search_workers.hpp"
 #include "tests/support/defined_scan.hpp"
 
 namespace lumova {

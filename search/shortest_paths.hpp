@@ -14,11 +14,11 @@
 #include <span>
 #include <vector>
 
-#include "centrality/search_graph.hpp"
-#include "centrality/source_batch_search.hpp"
 #include "ground/real80.hpp"
 #include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
+#include "search/search_graph.hpp"
+#include "search/source_batch_search.hpp"
 
 namespace lumova {
 

@@ -1,8 +1,8 @@
-#include "centrality/search_workers.hpp"
+#include "search/search_workers.hpp"
 
 #include <algorithm>
 
-#include "centrality/huge_pages.hpp"
+#include "ground/huge_pages.hpp"
 
 namespace lumova {
 

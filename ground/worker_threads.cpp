@@ -1,4 +1,4 @@
-#include "centrality/worker_threads.hpp"
+#include "ground/worker_threads.hpp"
 
 #include <pthread.h>
 #include <sched.h>

@@ -1,4 +1,4 @@
-#include "centrality/search_workers.hpp"
+#include "search/search_workers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "centrality/huge_pages.hpp"
-#include "centrality/search_graph.hpp"
-#include "centrality/source_batch_search.hpp"
+#include "ground/huge_pages.hpp"
 #include "ground/run_control.hpp"
+#include "search/search_graph.hpp"
+#include "search/source_batch_search.hpp"
 
 namespace lumova::batch_kernel {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "centrality/source_batch_search.hpp"
 #include "ground/memory_limits.hpp"
+#include "search/source_batch_search.hpp"
 
 namespace lumova {
 
