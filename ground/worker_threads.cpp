@@ -78,8 +78,6 @@ class WorkerPool {
     bool Take() { return !taken_.exchange(true); }
     void Give() { taken_ = false; }
 
-    // Runs work(1) .. work(count - 1) on the kept threads (starting those missing) while the
-    // caller runs work(0), and waits for them. Only between Take and Give.
     // Starts the kept threads a call of `count` workers uses that are not there yet. Only
     // between Take and Give.
     void Start(unsigned count) {
@@ -87,6 +85,8 @@ class WorkerPool {
         StartLocked(count);
     }
 
+    // Runs work(1) .. work(count - 1) on the kept threads (starting those missing) while the
+    // caller runs work(0), and waits for them. Only between Take and Give.
     void Run(unsigned count, const std::function<void(unsigned)>& work) {
         CallerState state;
         std::fegetenv(&state.environment);
