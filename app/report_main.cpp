@@ -476,10 +476,9 @@ int ReportMain(int argc, char** argv) {
 #if LUMOVA_MPI_BUILT
     if (process_group != nullptr && process_group->spread()) {
         spread = true;
-        options.all_pairs_search = [threads = arguments.threads](
-                                       const lumova::AdjacencyMatrix& matrix, unsigned,
-                                       lumova::RunControl* run_control) {
-            return lumova::SpreadDijkstra(matrix, threads, run_control, *process_group);
+        options.all_pairs_search = [](const lumova::AdjacencyMatrix& matrix, unsigned threads,
+                                      lumova::RunControl* run_control) {
+            return lumova::SpreadSearchFromEveryNode(matrix, threads, run_control, *process_group);
         };
     }
 #endif

@@ -65,13 +65,14 @@ void BM_StandardMeasures(benchmark::State& state) {
     const int shape = static_cast<int>(state.range(0));
     const auto nodes = static_cast<std::int32_t>(state.range(1));
     const auto links_per_node = static_cast<std::int32_t>(state.range(2));
-    const auto threads = static_cast<unsigned>(state.range(3));
+    const unsigned threads =
+        state.range(3) == 0 ? lumova::DefaultThreadCount() : static_cast<unsigned>(state.range(3));
     const AdjacencyMatrix& matrix = CachedNetwork(shape, nodes, links_per_node);
-    Label(state, shape, threads == 0 ? lumova::DefaultThreadCount() : threads);
+    Label(state, shape, threads);
 
     lumova::StandardMeasures measures;
     for (auto _ : state) {
-        measures = lumova::ComputeStandardMeasures(matrix, threads);
+        measures = lumova::ComputeStandardMeasures(matrix, {.thread_count = threads});
         benchmark::DoNotOptimize(measures.BetweennessAllPaths.data());
     }
     if (!BetweennessAddsUp(measures)) {
@@ -90,7 +91,8 @@ void BM_LiteralBrandes(benchmark::State& state) {
         sums = lumova::testing::LiteralBrandesDependencySums(matrix);
         benchmark::DoNotOptimize(sums.data());
     }
-    const lumova::StandardMeasures measures = lumova::ComputeStandardMeasures(matrix, 0);
+    const lumova::StandardMeasures measures =
+        lumova::ComputeStandardMeasures(matrix, {.thread_count = lumova::DefaultThreadCount()});
     for (std::int32_t v = 1; v <= nodes; ++v) {
         if (!Close(sums[v] / 2, measures.BetweennessAllPaths[v], 1e-12)) {
             state.SkipWithError("the measures and the literal Brandes disagree");

@@ -209,7 +209,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         const ShortestPathResults& shortest_paths = results.shortest_paths.emplace(
             options.all_pairs_search
                 ? options.all_pairs_search(matrix, results.thread_count, options.control)
-                : Dijkstra(matrix, results.thread_count, options.control));
+                : SearchFromEveryNode(matrix, DefaultSearchOptions(matrix, results.thread_count),
+                                      options.control));
         // The betweenness ranking needs only the search: it is made while the closeness
         // block is.
         RankingBeside betweenness_beside(node_count, [&] {
@@ -249,8 +250,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         // binary64 and judged by nothing.
         EnterStage(options.control, "the standard measures");
         try {
-            results.standard_measures =
-                ComputeStandardMeasures(*network, results.thread_count, options.control);
+            results.standard_measures = ComputeStandardMeasures(
+                *network, {.thread_count = results.thread_count}, options.control);
         } catch (const RunStopped&) {
             outcome.complete = false;
             outcome.stopped = true;

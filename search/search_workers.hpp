@@ -61,7 +61,7 @@ inline constexpr std::pair<std::uint64_t, std::uint64_t> kWiderCacheShare = {3, 
 inline constexpr std::pair<std::int64_t, std::int64_t> kWiderBatchCost = {8, 5};
 
 // `fastest` is the kernel the processor would run; `wide_pays` says whether the network suits
-// the wide kernels (see DefaultSearchSettings); `cache_bytes` is the size of the processor's
+// the wide kernels (see DefaultSearchOptions); `cache_bytes` is the size of the processor's
 // last cache (LastLevelCacheBytes; none: unknown, and the 512-bit kernel is not chosen). The
 // 256-bit kernel keeps 256 sources in a worker for about three times the memory of a 64-bit
 // one, so it runs only while memory takes away no worker it would have, and the 512-bit one

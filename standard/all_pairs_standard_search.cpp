@@ -48,8 +48,8 @@ Renumbering ByNeighbourCount(const AdjacencyMatrix& matrix) {
 
 }  // namespace
 
-AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
-                                               unsigned thread_count, RunControl* control) {
+AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original, unsigned workers,
+                                               RunControl* control) {
     const std::int32_t n = original.NodeCount();
     const std::size_t length = static_cast<std::size_t>(n) + 1;
     const Renumbering renumbering = ByNeighbourCount(original);
@@ -68,15 +68,14 @@ AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
     // while one finishes the batch that is due, even when the system lends that one less
     // time than the rest (a vector of the nodes each: 3 MB a worker at 100,000 nodes).
     const std::int32_t batch_count = (n + kSourcesPerBatch - 1) / kSourcesPerBatch;
-    const unsigned requested = thread_count == 0 ? DefaultThreadCount() : thread_count;
-    const unsigned workers =
-        std::max(1u, std::min(requested, static_cast<unsigned>(std::max(batch_count, 1))));
-    BatchOrderedSum dependency_sum(length, static_cast<std::int32_t>(4 * workers));
+    const unsigned running =
+        std::max(1u, std::min(workers, static_cast<unsigned>(std::max(batch_count, 1))));
+    BatchOrderedSum dependency_sum(length, static_cast<std::int32_t>(4 * running));
     TrimSpareChunks();  // what the report's search kept for reuse, before this one's memory
     std::atomic<std::int32_t> next_batch{0};
     StartCount(control, "sources", n);
 
-    RunWorkers(workers, [&](unsigned) {
+    RunWorkers(running, [&](unsigned) {
         try {
             StandardBatchSearch search(matrix, control);
             for (std::int32_t batch = next_batch++; batch < batch_count; batch = next_batch++) {

@@ -29,9 +29,9 @@ struct AllPairsStandardResults {
     std::vector<double> DependencySums;
 };
 
-// On `thread_count` workers (0: DefaultThreadCount()). `control`, when given, counts the
-// sources searched and stops the search (RunStopped) once asked to.
-AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& matrix, unsigned thread_count,
+// On `workers` workers (at least 1; no more run than there are batches). `control`, when
+// given, counts the sources searched and stops the search (RunStopped) once asked to.
+AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& matrix, unsigned workers,
                                                RunControl* control = nullptr);
 
 }  // namespace lumova

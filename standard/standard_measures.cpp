@@ -29,7 +29,8 @@ class StatusFlagsKept {
 
 }  // namespace
 
-StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix, unsigned thread_count,
+StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix,
+                                         const StandardMeasuresOptions& options,
                                          RunControl* control) {
     const StatusFlagsKept kept;
     const std::int32_t n = matrix.NodeCount();
@@ -57,7 +58,7 @@ StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix, unsigned
     }
 
     // Step 2: the all-pairs search, and the measures made of its sums.
-    AllPairsStandardResults search = SearchAllPairsStandard(matrix, thread_count, control);
+    AllPairsStandardResults search = SearchAllPairsStandard(matrix, options.thread_count, control);
     measures.Eccentricity = std::move(search.Eccentricities);
     measures.HarmonicCloseness = std::move(search.HarmonicSums);
     measures.ClosenessWf.assign(static_cast<std::size_t>(n) + 1, 0.0);

@@ -50,9 +50,16 @@ struct StandardMeasures {
     std::int64_t SimpleLinkCount = 0;  // m
 };
 
-// `thread_count` workers (0: DefaultThreadCount()); the values do not depend on it. `control`,
-// when given, counts the sources of the all-pairs search and stops it (RunStopped) once asked.
-StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix, unsigned thread_count,
+struct StandardMeasuresOptions {
+    // The workers of the all-pairs search, at least 1 (the run resolves the CPUs it may use
+    // once, where it starts); the values do not depend on it.
+    unsigned thread_count = 1;
+};
+
+// `control`, when given, counts the sources of the all-pairs search and stops it (RunStopped)
+// once asked.
+StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix,
+                                         const StandardMeasuresOptions& options,
                                          RunControl* control = nullptr);
 
 }  // namespace lumova

@@ -28,6 +28,11 @@ namespace {
 using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
 using Counts = std::vector<std::int64_t>;
 
+// The search as a run asks for it, on `threads` workers.
+ShortestPathResults Search(const AdjacencyMatrix& matrix, unsigned threads) {
+    return SearchFromEveryNode(matrix, DefaultSearchOptions(matrix, threads));
+}
+
 struct Network {
     std::int32_t node_count = 0;
     Pairs pairs;
@@ -52,14 +57,14 @@ class WorkedNetworks : public ::testing::TestWithParam<WorkedCase> {};
 TEST_P(WorkedNetworks, DistancesPathsAndPairs) {
     const WorkedCase& c = GetParam();
     const AdjacencyMatrix matrix = AdjacencyFromPairs(c.node_count, c.pairs);
-    const ShortestPathResults results = Dijkstra(matrix, 1);
+    const ShortestPathResults results = Search(matrix, 1);
     EXPECT_EQ(results.DistanceSums, c.distance_sums);
     EXPECT_EQ(results.PathCounts, c.path_counts);
     EXPECT_EQ(results.ConnectedPairCount, c.connected_pairs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Dijkstra, WorkedNetworks,
+    SearchFromEveryNode, WorkedNetworks,
     ::testing::Values(
         // 1 - 2 - 3
         WorkedCase{"Path", 3, {{1, 2}, {2, 3}}, {0, 3, 2, 3}, {0, 2, 3, 2}, 3},
@@ -221,7 +226,7 @@ void ExpectSameAsDefinedScan(const Network& network, unsigned threads) {
     SetUpArithmeticEnvironment();
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     const testing::DefinedScanResults defined = testing::DefinedScan(matrix);
-    const ShortestPathResults results = Dijkstra(matrix, threads);
+    const ShortestPathResults results = Search(matrix, threads);
 
     bool isolated = false;
     for (std::int32_t v = 1; v <= network.node_count; ++v) {
@@ -278,7 +283,7 @@ TEST_P(AgainstDefinedScan, SameDistancesPathCountsPairsAndLines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dijkstra, AgainstDefinedScan,
+INSTANTIATE_TEST_SUITE_P(SearchFromEveryNode, AgainstDefinedScan,
                          ::testing::Values(RandomFamily{"Tiny", 1000, 200, 2, 8},
                                            RandomFamily{"Small", 2000, 250, 8, 30},
                                            // More than one batch of 64 sources.
@@ -326,14 +331,14 @@ ShortestPathResults PlainSearch(const AdjacencyMatrix& matrix) {
     return results;
 }
 
-TEST(Dijkstra, LargerNetworksAgainstPlainSearch) {
+TEST(SearchFromEveryNode, LargerNetworksAgainstPlainSearch) {
     for (const std::uint64_t seed : {11u, 12u, 13u}) {
         const Network network = RandomNetwork(seed, 300, 900);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
                      " nodes");
         const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
         const ShortestPathResults plain = PlainSearch(matrix);
-        const ShortestPathResults results = Dijkstra(matrix, 4);
+        const ShortestPathResults results = Search(matrix, 4);
         EXPECT_EQ(results.DistanceSums, plain.DistanceSums);
         EXPECT_EQ(results.PathCounts, plain.PathCounts);
         EXPECT_EQ(results.ConnectedPairCount, plain.ConnectedPairCount);
@@ -406,7 +411,8 @@ TEST_P(EveryKernel, SameAsThePlainSearch) {
         for (const SearchOrder order : {SearchOrder::kOwnNumbers, SearchOrder::kBreadthFirst}) {
             SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", order " +
                          std::to_string(static_cast<int>(order)));
-            const ShortestPathResults results = Dijkstra(matrix, 3, SearchSettings{kernel, order});
+            const ShortestPathResults results =
+                SearchFromEveryNode(matrix, SearchOptions{kernel, order, 3});
             EXPECT_EQ(results.DistanceSums, plain.DistanceSums);
             EXPECT_EQ(results.PathCounts, plain.PathCounts);
             EXPECT_EQ(results.ConnectedPairCount, plain.ConnectedPairCount);
@@ -416,7 +422,7 @@ TEST_P(EveryKernel, SameAsThePlainSearch) {
 
 // Node counts that 64, 256 and 512 do not divide, and one that 512 does.
 INSTANTIATE_TEST_SUITE_P(
-    Dijkstra, EveryKernel,
+    SearchFromEveryNode, EveryKernel,
     ::testing::Values(ShapeCase{"Random", RandomNetwork(31, 500, 700)},
                       ShapeCase{"RandomWithSelfLinks", RandomNetwork(32, 250, 300)},
                       ShapeCase{"PreferentialAttachment", {601, PreferentialAttachment(601, 3, 5)}},
@@ -427,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The batches searched in two parts (as separate processes would) and their counters added give
 // what one search of them all gives.
-TEST(Dijkstra, CountersOfSeparateBatchesAddUp) {
+TEST(SearchFromEveryNode, CountersOfSeparateBatchesAddUp) {
     const Network network = RandomNetwork(41, 600, 800);
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     const SearchKernel kernel = SearchKernel::kPlain;
@@ -441,7 +447,7 @@ TEST(Dijkstra, CountersOfSeparateBatchesAddUp) {
     PathCounters sum = SearchBatches(graph, even, kernel, 2, nullptr);
     AddPathCounters(SearchBatches(graph, odd, kernel, 1, nullptr), sum);
     const ShortestPathResults results = MergePathCounters(sum);
-    const ShortestPathResults whole = Dijkstra(matrix, 1);
+    const ShortestPathResults whole = Search(matrix, 1);
     EXPECT_EQ(results.DistanceSums, whole.DistanceSums);
     EXPECT_EQ(results.PathCounts, whole.PathCounts);
     EXPECT_EQ(results.ConnectedPairCount, whole.ConnectedPairCount);
@@ -450,13 +456,13 @@ TEST(Dijkstra, CountersOfSeparateBatchesAddUp) {
 // ---------------------------------------------------------------------------------------------
 // Past the limits of the defined scan.
 
-TEST(Dijkstra, PathsOf12345HopsAndMoreAreStillPaths) {
+TEST(SearchFromEveryNode, PathsOf12345HopsAndMoreAreStillPaths) {
     // 1 - 2 - ... - 12400: the defined scan's "no link" distance 12345 would cut the pairs
     // 12345 hops or more apart.
     const std::int32_t n = 12400;
     Pairs pairs;
     for (std::int32_t v = 1; v < n; ++v) pairs.emplace_back(v, v + 1);
-    const ShortestPathResults results = Dijkstra(AdjacencyFromPairs(n, pairs), 0);
+    const ShortestPathResults results = Search(AdjacencyFromPairs(n, pairs), 4);
     const std::int64_t pairs_count = static_cast<std::int64_t>(n) * (n - 1) / 2;
     EXPECT_EQ(results.ConnectedPairCount, static_cast<Real80>(pairs_count));
     EXPECT_EQ(results.DistanceSums[1], pairs_count);
@@ -469,12 +475,12 @@ TEST(Dijkstra, PathsOf12345HopsAndMoreAreStillPaths) {
     }
 }
 
-TEST(Dijkstra, PairCountWithoutThirtyTwoBitOverflow) {
+TEST(SearchFromEveryNode, PairCountWithoutThirtyTwoBitOverflow) {
     // 23,171 separate links: 46,342 nodes, whose N(N - 1) passes 2^31.
     const std::int32_t links = 23171;
     Pairs pairs;
     for (std::int32_t k = 0; k < links; ++k) pairs.emplace_back(2 * k + 1, 2 * k + 2);
-    const ShortestPathResults results = Dijkstra(AdjacencyFromPairs(2 * links, pairs), 0);
+    const ShortestPathResults results = Search(AdjacencyFromPairs(2 * links, pairs), 4);
     EXPECT_EQ(results.ConnectedPairCount, static_cast<Real80>(links));
     EXPECT_EQ(results.DistanceSums[static_cast<std::size_t>(2 * links)], 1);
     EXPECT_EQ(results.PathCounts[1], 1);
@@ -483,7 +489,7 @@ TEST(Dijkstra, PairCountWithoutThirtyTwoBitOverflow) {
 // ---------------------------------------------------------------------------------------------
 // The number of workers.
 
-TEST(Dijkstra, SameResultsForAnyNumberOfWorkers) {
+TEST(SearchFromEveryNode, SameResultsForAnyNumberOfWorkers) {
     Network network{3000, PreferentialAttachment(2900, 2, 7)};  // 100 nodes without links
     Random random(8);
     for (int k = 0; k < 200; ++k) {  // small trees grown on them and on the rest
@@ -491,9 +497,9 @@ TEST(Dijkstra, SameResultsForAnyNumberOfWorkers) {
         network.pairs.emplace_back(at, ++network.node_count);
     }
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
-    const ShortestPathResults one = Dijkstra(matrix, 1);
-    for (const unsigned threads : {2u, 3u, 7u, 16u, 0u}) {
-        const ShortestPathResults many = Dijkstra(matrix, threads);
+    const ShortestPathResults one = Search(matrix, 1);
+    for (const unsigned threads : {2u, 3u, 7u, 16u}) {
+        const ShortestPathResults many = Search(matrix, threads);
         EXPECT_EQ(many.DistanceSums, one.DistanceSums) << threads << " threads";
         EXPECT_EQ(many.PathCounts, one.PathCounts) << threads << " threads";
         EXPECT_EQ(many.ConnectedPairCount, one.ConnectedPairCount) << threads << " threads";
@@ -518,11 +524,11 @@ std::uint64_t MappedBytes() {
 // runs as many as fit and gives what it gives without the limit. (Sixteen workers, each sized
 // for the network and with its stack, overrun the limit: the search sized by the workers asked
 // for ran out of memory there.) In a child process, so that the limit ends with it.
-TEST(Dijkstra, WorkersFitUnderAnAddressSpaceLimit) {
+TEST(SearchFromEveryNode, WorkersFitUnderAnAddressSpaceLimit) {
     const std::int32_t n = 20000;
     const AdjacencyMatrix matrix = AdjacencyFromPairs(n, PreferentialAttachment(n, 3, 9));
-    const ShortestPathResults unlimited = Dijkstra(matrix, 0);
-    const SearchKernel kernel = DefaultSearchSettings(matrix, 16).kernel;
+    const ShortestPathResults unlimited = Search(matrix, 4);
+    const SearchKernel kernel = DefaultSearchOptions(matrix, 16).kernel;
     const std::int64_t worker = SearchWorkerBytes(kernel, n) + kThreadMappingBytes;
     const auto room =
         static_cast<std::uint64_t>(SharedSearchBytes(n, matrix.NeighbourEntryCount()) + 3 * worker);
@@ -536,7 +542,7 @@ TEST(Dijkstra, WorkersFitUnderAnAddressSpaceLimit) {
         int code = 3;
         if (setrlimit(RLIMIT_AS, &address_space) == 0) {
             try {
-                const ShortestPathResults limited = Dijkstra(matrix, 16);
+                const ShortestPathResults limited = Search(matrix, 16);
                 code = limited.DistanceSums == unlimited.DistanceSums &&
                                limited.PathCounts == unlimited.PathCounts &&
                                limited.ConnectedPairCount == unlimited.ConnectedPairCount

@@ -61,7 +61,7 @@ class DrawnNetworks : public ::testing::TestWithParam<DrawnCase> {};
 TEST_P(DrawnNetworks, EveryMeasure) {
     const DrawnCase& c = GetParam();
     const StandardMeasures m =
-        ComputeStandardMeasures(AdjacencyFromPairs(c.node_count, c.pairs), 1);
+        ComputeStandardMeasures(AdjacencyFromPairs(c.node_count, c.pairs), {.thread_count = 1});
     EXPECT_EQ(m.Component, c.component);
     EXPECT_EQ(m.ComponentSize, c.component_size);
     EXPECT_EQ(m.Eccentricity, c.eccentricity);
@@ -268,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DrawnCase>& info) { return info.param.name; });
 
 TEST(StandardMeasures, NoNodes) {
-    const StandardMeasures m = ComputeStandardMeasures(AdjacencyFromPairs(0, {}), 1);
+    const StandardMeasures m =
+        ComputeStandardMeasures(AdjacencyFromPairs(0, {}), {.thread_count = 1});
     EXPECT_EQ(m.Component, std::vector<std::int32_t>{0});
     EXPECT_EQ(m.BetweennessAllPaths, std::vector<double>{0.0});
     EXPECT_TRUE(m.BetweennessAllPathsNormalized.empty());
@@ -474,8 +475,9 @@ TEST_P(AgainstLiteral, EveryMeasure) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
                      " nodes");
         const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
-        ExpectSameAsLiteral(ComputeStandardMeasures(matrix, 1 + static_cast<unsigned>(k % 3)),
-                            testing::LiteralStandardMeasures(matrix));
+        ExpectSameAsLiteral(
+            ComputeStandardMeasures(matrix, {.thread_count = 1 + static_cast<unsigned>(k % 3)}),
+            testing::LiteralStandardMeasures(matrix));
         if (HasFailure()) return;
     }
 }
@@ -520,7 +522,7 @@ class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(Shapes, EveryMeasure) {
     const Network& network = GetParam().network;
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
-    ExpectSameAsLiteral(ComputeStandardMeasures(matrix, 3),
+    ExpectSameAsLiteral(ComputeStandardMeasures(matrix, {.thread_count = 3}),
                         testing::LiteralStandardMeasures(matrix));
 }
 
@@ -573,10 +575,10 @@ TEST(StandardMeasures, SameBitsForAnyNumberOfWorkers) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
                      " nodes");
         const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
-        const StandardMeasures one = ComputeStandardMeasures(matrix, 1);
+        const StandardMeasures one = ComputeStandardMeasures(matrix, {.thread_count = 1});
         for (const unsigned threads : {2u, 3u, 7u}) {
             SCOPED_TRACE(std::to_string(threads) + " workers");
-            ExpectIdentical(ComputeStandardMeasures(matrix, threads), one);
+            ExpectIdentical(ComputeStandardMeasures(matrix, {.thread_count = threads}), one);
         }
     }
 }
@@ -589,11 +591,11 @@ TEST(StandardMeasures, LeaveTheCallersStatusFlagsAsTheyCame) {
     const Network network = RandomNetwork(7, 200, 300);
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     std::feclearexcept(FE_ALL_EXCEPT);
-    ComputeStandardMeasures(matrix, 1);
+    ComputeStandardMeasures(matrix, {.thread_count = 1});
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 
     std::feraiseexcept(FE_DIVBYZERO);  // pending before: still pending after, and alone
-    ComputeStandardMeasures(matrix, 1);
+    ComputeStandardMeasures(matrix, {.thread_count = 1});
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
     std::feclearexcept(FE_ALL_EXCEPT);
 }
@@ -620,7 +622,7 @@ TEST(StandardMeasures, PathCountsPastTheBinary64RangeRaiseNoFault) {
     }
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     std::feclearexcept(FE_ALL_EXCEPT);
-    const StandardMeasures m = ComputeStandardMeasures(matrix, 1);
+    const StandardMeasures m = ComputeStandardMeasures(matrix, {.thread_count = 1});
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
     EXPECT_FALSE(std::isfinite(m.BetweennessAllPaths[network.node_count / 2]));
 
