@@ -21,22 +21,24 @@
 #include "ground/real80.hpp"
 #include "search/search_workers.hpp"
 #include "tests/support/defined_scan.hpp"
+#include "tests/support/random_networks.hpp"
 
 namespace lumova {
 namespace {
 
-using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+using Pairs = testing::NodePairs;
+using Network = testing::PairNetwork;
 using Counts = std::vector<std::int64_t>;
+using testing::AddPiece;
+using testing::PreferentialAttachment;
+using testing::Random;
+using testing::RandomNetwork;
+using testing::Uniform;
 
 // The search as a run asks for it, on `threads` workers.
 ShortestPathResults Search(const AdjacencyMatrix& matrix, unsigned threads) {
     return SearchFromEveryNode(matrix, DefaultSearchOptions(matrix, threads));
 }
-
-struct Network {
-    std::int32_t node_count = 0;
-    Pairs pairs;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Hand-worked networks.
@@ -90,106 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 // The search against the defined scan on seeded random networks.
-
-using Random = std::mt19937_64;
-
-std::int32_t Uniform(Random& random, std::int32_t low, std::int32_t high) {
-    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
-}
-
-bool Chance(Random& random, double p) { return std::bernoulli_distribution(p)(random); }
-
-// Pieces are built on nodes first .. first + size - 1.
-void AddRandom(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
-    const double p = std::vector<double>{0.05, 0.12, 0.25, 0.5, 0.9}[Uniform(random, 0, 4)];
-    for (std::int32_t a = 0; a < size; ++a) {
-        for (std::int32_t b = a + 1; b < size; ++b) {
-            if (Chance(random, p)) pairs.emplace_back(first + a, first + b);
-        }
-    }
-}
-
-void AddRing(std::int32_t first, std::int32_t size, Pairs& pairs) {
-    for (std::int32_t a = 0; a + 1 < size; ++a) pairs.emplace_back(first + a, first + a + 1);
-    if (size > 2) pairs.emplace_back(first + size - 1, first);
-}
-
-void AddGrid(std::int32_t first, std::int32_t rows, std::int32_t columns, Pairs& pairs) {
-    for (std::int32_t r = 0; r < rows; ++r) {
-        for (std::int32_t c = 0; c < columns; ++c) {
-            const std::int32_t v = first + r * columns + c;
-            if (c + 1 < columns) pairs.emplace_back(v, v + 1);
-            if (r + 1 < rows) pairs.emplace_back(v, v + columns);
-        }
-    }
-}
-
-void AddCompleteBipartite(std::int32_t first, std::int32_t left, std::int32_t right, Pairs& pairs) {
-    for (std::int32_t a = 0; a < left; ++a) {
-        for (std::int32_t b = 0; b < right; ++b) pairs.emplace_back(first + a, first + left + b);
-    }
-}
-
-void AddTree(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
-    for (std::int32_t v = 1; v < size; ++v)
-        pairs.emplace_back(first + Uniform(random, 0, v - 1), first + v);
-}
-
-// One piece of `random`'s choosing with about `size` nodes; returns the nodes it used.
-std::int32_t AddPiece(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
-    switch (size < 2 ? 0 : Uniform(random, 0, 4)) {
-        case 0:
-            AddRandom(random, first, size, pairs);
-            return size;
-        case 1:
-            AddRing(first, size, pairs);
-            return size;
-        case 2: {
-            const std::int32_t rows = Uniform(random, 1, std::max(1, size / 2));
-            const std::int32_t columns = size / rows;
-            AddGrid(first, rows, columns, pairs);
-            return rows * columns;
-        }
-        case 3: {
-            const std::int32_t left = Uniform(random, 1, size - 1);
-            AddCompleteBipartite(first, left, size - left, pairs);
-            return size;
-        }
-        default:
-            AddTree(random, first, size, pairs);
-            return size;
-    }
-}
-
-// A network of one to four pieces, sometimes bridged, with shuffled node numbers, some
-// self-links and now and then a node with no link to another.
-Network RandomNetwork(std::uint64_t seed, std::int32_t min_size, std::int32_t max_size) {
-    Random random(seed);
-    Network network;
-    const std::int32_t pieces = Uniform(random, 1, 4);
-    for (std::int32_t p = 0; p < pieces; ++p) {
-        const std::int32_t size = Uniform(random, min_size, max_size) / pieces + 1;
-        network.node_count += AddPiece(random, network.node_count + 1, size, network.pairs);
-    }
-    if (Chance(random, 0.15)) ++network.node_count;  // left without links
-    const std::int32_t bridges = Chance(random, 0.5) ? Uniform(random, 0, 3) : 0;
-    for (std::int32_t b = 0; b < bridges; ++b) {
-        const std::int32_t x = Uniform(random, 1, network.node_count);
-        const std::int32_t y = Uniform(random, 1, network.node_count);
-        if (x != y) network.pairs.emplace_back(x, y);
-    }
-    for (std::int32_t v = 1; v <= network.node_count; ++v) {
-        if (Chance(random, 0.1)) network.pairs.emplace_back(v, v);
-    }
-    std::vector<std::int32_t> number(static_cast<std::size_t>(network.node_count) + 1);
-    std::iota(number.begin(), number.end(), 0);
-    if (Chance(random, 0.8)) std::shuffle(number.begin() + 1, number.end(), random);
-    for (auto& [a, b] : network.pairs) {
-        a = number[a];
-        b = number[b];
-    }
-    return network;
-}
 
 NodeTable NumberedNodes(std::int32_t node_count) {
     LinkTable table;
@@ -343,24 +245,6 @@ TEST(SearchFromEveryNode, LargerNetworksAgainstPlainSearch) {
         EXPECT_EQ(results.PathCounts, plain.PathCounts);
         EXPECT_EQ(results.ConnectedPairCount, plain.ConnectedPairCount);
     }
-}
-
-Pairs PreferentialAttachment(std::int32_t nodes, std::int32_t per_node, std::uint64_t seed) {
-    Random random(seed);
-    Pairs pairs;
-    std::vector<std::int32_t> ends;
-    for (std::int32_t v = 2; v <= nodes; ++v) {
-        for (std::int32_t k = 0; k < per_node; ++k) {
-            const std::int32_t w =
-                ends.empty()
-                    ? 1
-                    : ends[std::uniform_int_distribution<std::size_t>(0, ends.size() - 1)(random)];
-            pairs.emplace_back(w, v);
-            ends.push_back(w);
-            ends.push_back(v);
-        }
-    }
-    return pairs;
 }
 
 // ---------------------------------------------------------------------------------------------
