@@ -19,6 +19,7 @@
 
 #include "distributed/search_graph_broadcast.hpp"
 #include "ground/memory_limits.hpp"
+#include "ground/worker_threads.hpp"
 #include "search/search_workers.hpp"
 
 namespace lumova {
@@ -86,7 +87,7 @@ unsigned WorkersHere(const SearchGraph& graph, SearchKernel kernel, unsigned req
          {&room.address_space, &room.control_group, &room.available}) {
         if (left->has_value()) *left = **left > shared ? **left - shared : 0;
     }
-    return WorkersThatFit(room, kernel, graph.node_count, requested);
+    return WorkersThatFit(room, kernel, graph.node_count, requested, KeptWorkerThreads());
 }
 
 // This process's share of one search, summed into process 0's counters (the others' are left

@@ -73,6 +73,11 @@ class WorkerPool {
         return *current;
     }
 
+    unsigned ThreadCount() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<unsigned>(threads_.size());
+    }
+
     // Takes the pool for the calling thread's call, or says it is taken. An atomic flag, not a
     // mutex: a worker of the call, the caller itself among them, may ask again.
     bool Take() { return !taken_.exchange(true); }
@@ -179,6 +184,8 @@ class WorkerPool {
 };
 
 }  // namespace
+
+unsigned KeptWorkerThreads() { return WorkerPool::OfThisProcess().ThreadCount(); }
 
 WorkersStarting::WorkersStarting(unsigned count) {
     if (count <= 1) return;

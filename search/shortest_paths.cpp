@@ -141,7 +141,7 @@ SearchOptions DefaultSearchOptions(const AdjacencyMatrix& matrix, unsigned threa
     const bool wider_may_pay = wide_pays && !KernelAskedFor();
     const WorkerChoice choice =
         ChooseWorkers(options.kernel, wide_pays || KernelAskedFor(), n, room, thread_count,
-                      wider_may_pay ? LastLevelCacheBytes() : std::nullopt);
+                      wider_may_pay ? LastLevelCacheBytes() : std::nullopt, KeptWorkerThreads());
     options.kernel = choice.kernel;
     options.workers = choice.workers;
     return options;

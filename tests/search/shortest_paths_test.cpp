@@ -413,7 +413,8 @@ TEST(SearchFromEveryNode, WorkersFitUnderAnAddressSpaceLimit) {
     const AdjacencyMatrix matrix = AdjacencyFromPairs(n, PreferentialAttachment(n, 3, 9));
     const ShortestPathResults unlimited = Search(matrix, 4);
     const SearchKernel kernel = DefaultSearchOptions(matrix, 16).kernel;
-    const std::int64_t worker = SearchWorkerBytes(kernel, n) + kThreadMappingBytes;
+    const std::int64_t worker =
+        SearchWorkerBytes(kernel, n) + kWorkerMappingBytes + kThreadMappingBytes;
     const auto room =
         static_cast<std::uint64_t>(SharedSearchBytes(n, matrix.NeighbourEntryCount()) + 3 * worker);
     ASSERT_GT(static_cast<std::uint64_t>(16 * worker), 3 * room);
