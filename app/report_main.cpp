@@ -559,9 +559,9 @@ int ReportMain(int argc, char** argv) {
     // a word when there are several.
     const lumova::StandardMeasures* measures =
         results.standard_measures ? &*results.standard_measures : nullptr;
-    if (!arguments.quiet && measures != nullptr && measures->ComponentCount > 1) {
-        std::cerr << "lumova-report: note: the network has " << measures->ComponentCount
-                  << " components, the largest of " << measures->LargestComponentSize
+    if (!arguments.quiet && measures != nullptr && measures->component_count > 1) {
+        std::cerr << "lumova-report: note: the network has " << measures->component_count
+                  << " components, the largest of " << measures->largest_component_size
                   << " nodes; closeness is taken within each component\n";
     }
 

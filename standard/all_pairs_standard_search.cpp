@@ -55,12 +55,12 @@ AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original, 
     const Renumbering renumbering = ByNeighbourCount(original);
     const AdjacencyMatrix& matrix = renumbering.matrix;
     AllPairsStandardResults renumbered;
-    renumbered.DistanceSums.assign(length, 0);
-    renumbered.ReachedCounts.assign(length, 0);
-    renumbered.Eccentricities.assign(length, 0);
-    renumbered.HarmonicSums.assign(length, 0.0);
-    const SourceFigures figures{renumbered.DistanceSums, renumbered.ReachedCounts,
-                                renumbered.Eccentricities, renumbered.HarmonicSums};
+    renumbered.distance_sums.assign(length, 0);
+    renumbered.reached_counts.assign(length, 0);
+    renumbered.eccentricities.assign(length, 0);
+    renumbered.harmonic_sums.assign(length, 0.0);
+    const SourceFigures figures{renumbered.distance_sums, renumbered.reached_counts,
+                                renumbered.eccentricities, renumbered.harmonic_sums};
 
     // Batches of 64 consecutive sources, handed out one at a time in increasing order. A batch
     // writes its own sources' figures; its dependencies go into a vector of their own, added
@@ -93,22 +93,22 @@ AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original, 
             throw;
         }
     });
-    renumbered.DependencySums = dependency_sum.TakeSum();
+    renumbered.dependency_sums = dependency_sum.TakeSum();
 
     // Back to the nodes' own numbers.
     AllPairsStandardResults results;
-    results.DistanceSums.assign(length, 0);
-    results.ReachedCounts.assign(length, 0);
-    results.Eccentricities.assign(length, 0);
-    results.HarmonicSums.assign(length, 0.0);
-    results.DependencySums.assign(length, 0.0);
+    results.distance_sums.assign(length, 0);
+    results.reached_counts.assign(length, 0);
+    results.eccentricities.assign(length, 0);
+    results.harmonic_sums.assign(length, 0.0);
+    results.dependency_sums.assign(length, 0.0);
     for (std::int32_t k = 1; k <= n; ++k) {
         const std::int32_t v = renumbering.node_of[k];
-        results.DistanceSums[v] = renumbered.DistanceSums[k];
-        results.ReachedCounts[v] = renumbered.ReachedCounts[k];
-        results.Eccentricities[v] = renumbered.Eccentricities[k];
-        results.HarmonicSums[v] = renumbered.HarmonicSums[k];
-        results.DependencySums[v] = renumbered.DependencySums[k];
+        results.distance_sums[v] = renumbered.distance_sums[k];
+        results.reached_counts[v] = renumbered.reached_counts[k];
+        results.eccentricities[v] = renumbered.eccentricities[k];
+        results.harmonic_sums[v] = renumbered.harmonic_sums[k];
+        results.dependency_sums[v] = renumbered.dependency_sums[k];
     }
     return results;
 }

@@ -63,33 +63,33 @@ TEST_P(DrawnNetworks, EveryMeasure) {
     const DrawnCase& c = GetParam();
     const StandardMeasures m =
         ComputeStandardMeasures(AdjacencyFromPairs(c.node_count, c.pairs), {.thread_count = 1});
-    EXPECT_EQ(m.Component, c.component);
-    EXPECT_EQ(m.ComponentSize, c.component_size);
-    EXPECT_EQ(m.Eccentricity, c.eccentricity);
-    EXPECT_EQ(m.Triangles, c.triangles);
-    ExpectDoubles(m.HarmonicCloseness, c.harmonic, "harmonic closeness");
-    ExpectDoubles(m.ClosenessWf, c.closeness_wf, "closeness");
-    ExpectDoubles(m.BetweennessAllPaths, c.betweenness, "betweenness");
-    ExpectDoubles(m.BetweennessAllPathsNormalized, c.normalized, "normalised betweenness");
-    ExpectDoubles(m.Clustering, c.clustering, "clustering");
-    EXPECT_EQ(m.ComponentCount, c.component_count);
-    EXPECT_EQ(m.LargestComponentSize,
+    EXPECT_EQ(m.component, c.component);
+    EXPECT_EQ(m.component_size, c.component_size);
+    EXPECT_EQ(m.eccentricity, c.eccentricity);
+    EXPECT_EQ(m.triangles, c.triangles);
+    ExpectDoubles(m.harmonic_closeness, c.harmonic, "harmonic closeness");
+    ExpectDoubles(m.closeness_wf, c.closeness_wf, "closeness");
+    ExpectDoubles(m.betweenness_all_paths, c.betweenness, "betweenness");
+    ExpectDoubles(m.betweenness_all_paths_normalized, c.normalized, "normalised betweenness");
+    ExpectDoubles(m.clustering, c.clustering, "clustering");
+    EXPECT_EQ(m.component_count, c.component_count);
+    EXPECT_EQ(m.largest_component_size,
               *std::max_element(c.component_size.begin(), c.component_size.end()));
-    EXPECT_EQ(m.Diameter, c.diameter);
-    ASSERT_EQ(m.AverageShortestPathLength.has_value(), c.average_path_length.has_value());
+    EXPECT_EQ(m.diameter, c.diameter);
+    ASSERT_EQ(m.average_shortest_path_length.has_value(), c.average_path_length.has_value());
     if (c.average_path_length) {
-        EXPECT_DOUBLE_EQ(*m.AverageShortestPathLength, *c.average_path_length);
+        EXPECT_DOUBLE_EQ(*m.average_shortest_path_length, *c.average_path_length);
     }
-    EXPECT_DOUBLE_EQ(m.AverageClustering, c.average_clustering);
-    EXPECT_DOUBLE_EQ(m.Transitivity, c.transitivity);
-    ASSERT_EQ(m.DegreeAssortativity.has_value(), c.assortativity.has_value());
+    EXPECT_DOUBLE_EQ(m.average_clustering, c.average_clustering);
+    EXPECT_DOUBLE_EQ(m.transitivity, c.transitivity);
+    ASSERT_EQ(m.degree_assortativity.has_value(), c.assortativity.has_value());
     if (c.assortativity) {
-        EXPECT_DOUBLE_EQ(*m.DegreeAssortativity, *c.assortativity);
+        EXPECT_DOUBLE_EQ(*m.degree_assortativity, *c.assortativity);
     }
-    EXPECT_DOUBLE_EQ(m.Density, c.density);
+    EXPECT_DOUBLE_EQ(m.density, c.density);
     const std::int64_t corners =
         std::accumulate(c.triangles.begin(), c.triangles.end(), std::int64_t{0});
-    EXPECT_EQ(m.TriangleCount, corners / 3);
+    EXPECT_EQ(m.triangle_count, corners / 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,15 +271,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StandardMeasures, NoNodes) {
     const StandardMeasures m =
         ComputeStandardMeasures(AdjacencyFromPairs(0, {}), {.thread_count = 1});
-    EXPECT_EQ(m.Component, std::vector<std::int32_t>{0});
-    EXPECT_EQ(m.BetweennessAllPaths, std::vector<double>{0.0});
-    EXPECT_TRUE(m.BetweennessAllPathsNormalized.empty());
-    EXPECT_EQ(m.ComponentCount, 0);
-    EXPECT_EQ(m.LargestComponentSize, 0);
-    EXPECT_FALSE(m.AverageShortestPathLength.has_value());
-    EXPECT_FALSE(m.DegreeAssortativity.has_value());
-    EXPECT_EQ(m.AverageClustering, 0.0);
-    EXPECT_EQ(m.Density, 0.0);
+    EXPECT_EQ(m.component, std::vector<std::int32_t>{0});
+    EXPECT_EQ(m.betweenness_all_paths, std::vector<double>{0.0});
+    EXPECT_TRUE(m.betweenness_all_paths_normalized.empty());
+    EXPECT_EQ(m.component_count, 0);
+    EXPECT_EQ(m.largest_component_size, 0);
+    EXPECT_FALSE(m.average_shortest_path_length.has_value());
+    EXPECT_FALSE(m.degree_assortativity.has_value());
+    EXPECT_EQ(m.average_clustering, 0.0);
+    EXPECT_EQ(m.density, 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,33 +310,33 @@ void ExpectClose(double actual, double literal, const char* what) {
 // Integers exactly, binary64 values to 1e-12 of their size (the two sum in other orders); the
 // assortativity, which lies in [-1, 1], to 1e-12.
 void ExpectSameAsLiteral(const StandardMeasures& m, const StandardMeasures& literal) {
-    EXPECT_EQ(m.Component, literal.Component);
-    EXPECT_EQ(m.ComponentSize, literal.ComponentSize);
-    EXPECT_EQ(m.Eccentricity, literal.Eccentricity);
-    EXPECT_EQ(m.Triangles, literal.Triangles);
-    EXPECT_EQ(m.ComponentCount, literal.ComponentCount);
-    EXPECT_EQ(m.LargestComponentSize, literal.LargestComponentSize);
-    EXPECT_EQ(m.Diameter, literal.Diameter);
-    EXPECT_EQ(m.TriangleCount, literal.TriangleCount);
-    EXPECT_EQ(m.SimpleLinkCount, literal.SimpleLinkCount);
-    ExpectClose(m.HarmonicCloseness, literal.HarmonicCloseness, "harmonic closeness");
-    ExpectClose(m.ClosenessWf, literal.ClosenessWf, "closeness");
-    ExpectClose(m.BetweennessAllPaths, literal.BetweennessAllPaths, "betweenness");
-    ExpectClose(m.BetweennessAllPathsNormalized, literal.BetweennessAllPathsNormalized,
+    EXPECT_EQ(m.component, literal.component);
+    EXPECT_EQ(m.component_size, literal.component_size);
+    EXPECT_EQ(m.eccentricity, literal.eccentricity);
+    EXPECT_EQ(m.triangles, literal.triangles);
+    EXPECT_EQ(m.component_count, literal.component_count);
+    EXPECT_EQ(m.largest_component_size, literal.largest_component_size);
+    EXPECT_EQ(m.diameter, literal.diameter);
+    EXPECT_EQ(m.triangle_count, literal.triangle_count);
+    EXPECT_EQ(m.simple_link_count, literal.simple_link_count);
+    ExpectClose(m.harmonic_closeness, literal.harmonic_closeness, "harmonic closeness");
+    ExpectClose(m.closeness_wf, literal.closeness_wf, "closeness");
+    ExpectClose(m.betweenness_all_paths, literal.betweenness_all_paths, "betweenness");
+    ExpectClose(m.betweenness_all_paths_normalized, literal.betweenness_all_paths_normalized,
                 "normalised betweenness");
-    ExpectClose(m.Clustering, literal.Clustering, "clustering");
-    ExpectClose(m.AverageClustering, literal.AverageClustering, "average clustering");
-    ExpectClose(m.Transitivity, literal.Transitivity, "transitivity");
-    ExpectClose(m.Density, literal.Density, "density");
-    ASSERT_EQ(m.AverageShortestPathLength.has_value(),
-              literal.AverageShortestPathLength.has_value());
-    if (m.AverageShortestPathLength) {
-        ExpectClose(*m.AverageShortestPathLength, *literal.AverageShortestPathLength,
+    ExpectClose(m.clustering, literal.clustering, "clustering");
+    ExpectClose(m.average_clustering, literal.average_clustering, "average clustering");
+    ExpectClose(m.transitivity, literal.transitivity, "transitivity");
+    ExpectClose(m.density, literal.density, "density");
+    ASSERT_EQ(m.average_shortest_path_length.has_value(),
+              literal.average_shortest_path_length.has_value());
+    if (m.average_shortest_path_length) {
+        ExpectClose(*m.average_shortest_path_length, *literal.average_shortest_path_length,
                     "average path length");
     }
-    ASSERT_EQ(m.DegreeAssortativity.has_value(), literal.DegreeAssortativity.has_value());
-    if (m.DegreeAssortativity) {
-        EXPECT_NEAR(*m.DegreeAssortativity, *literal.DegreeAssortativity, 1e-12);
+    ASSERT_EQ(m.degree_assortativity.has_value(), literal.degree_assortativity.has_value());
+    if (m.degree_assortativity) {
+        EXPECT_NEAR(*m.degree_assortativity, *literal.degree_assortativity, 1e-12);
     }
 }
 
@@ -431,25 +431,25 @@ INSTANTIATE_TEST_SUITE_P(
 // The number of workers.
 
 void ExpectIdentical(const StandardMeasures& a, const StandardMeasures& b) {
-    EXPECT_EQ(a.Component, b.Component);
-    EXPECT_EQ(a.ComponentSize, b.ComponentSize);
-    EXPECT_EQ(a.Eccentricity, b.Eccentricity);
-    EXPECT_EQ(a.HarmonicCloseness, b.HarmonicCloseness);
-    EXPECT_EQ(a.ClosenessWf, b.ClosenessWf);
-    EXPECT_EQ(a.BetweennessAllPaths, b.BetweennessAllPaths);
-    EXPECT_EQ(a.BetweennessAllPathsNormalized, b.BetweennessAllPathsNormalized);
-    EXPECT_EQ(a.Clustering, b.Clustering);
-    EXPECT_EQ(a.Triangles, b.Triangles);
-    EXPECT_EQ(a.ComponentCount, b.ComponentCount);
-    EXPECT_EQ(a.LargestComponentSize, b.LargestComponentSize);
-    EXPECT_EQ(a.Diameter, b.Diameter);
-    EXPECT_EQ(a.AverageShortestPathLength, b.AverageShortestPathLength);
-    EXPECT_EQ(a.AverageClustering, b.AverageClustering);
-    EXPECT_EQ(a.Transitivity, b.Transitivity);
-    EXPECT_EQ(a.DegreeAssortativity, b.DegreeAssortativity);
-    EXPECT_EQ(a.Density, b.Density);
-    EXPECT_EQ(a.TriangleCount, b.TriangleCount);
-    EXPECT_EQ(a.SimpleLinkCount, b.SimpleLinkCount);
+    EXPECT_EQ(a.component, b.component);
+    EXPECT_EQ(a.component_size, b.component_size);
+    EXPECT_EQ(a.eccentricity, b.eccentricity);
+    EXPECT_EQ(a.harmonic_closeness, b.harmonic_closeness);
+    EXPECT_EQ(a.closeness_wf, b.closeness_wf);
+    EXPECT_EQ(a.betweenness_all_paths, b.betweenness_all_paths);
+    EXPECT_EQ(a.betweenness_all_paths_normalized, b.betweenness_all_paths_normalized);
+    EXPECT_EQ(a.clustering, b.clustering);
+    EXPECT_EQ(a.triangles, b.triangles);
+    EXPECT_EQ(a.component_count, b.component_count);
+    EXPECT_EQ(a.largest_component_size, b.largest_component_size);
+    EXPECT_EQ(a.diameter, b.diameter);
+    EXPECT_EQ(a.average_shortest_path_length, b.average_shortest_path_length);
+    EXPECT_EQ(a.average_clustering, b.average_clustering);
+    EXPECT_EQ(a.transitivity, b.transitivity);
+    EXPECT_EQ(a.degree_assortativity, b.degree_assortativity);
+    EXPECT_EQ(a.density, b.density);
+    EXPECT_EQ(a.triangle_count, b.triangle_count);
+    EXPECT_EQ(a.simple_link_count, b.simple_link_count);
 }
 
 // Dozens of batches whose shares of the betweenness are added in one order only: any other
@@ -509,12 +509,12 @@ TEST(StandardMeasures, PathCountsPastTheBinary64RangeRaiseNoFault) {
     std::feclearexcept(FE_ALL_EXCEPT);
     const StandardMeasures m = ComputeStandardMeasures(matrix, {.thread_count = 1});
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
-    EXPECT_FALSE(std::isfinite(m.BetweennessAllPaths[network.node_count / 2]));
+    EXPECT_FALSE(std::isfinite(m.betweenness_all_paths[network.node_count / 2]));
 
     const StandardMeasures literal = testing::LiteralStandardMeasures(matrix);
-    EXPECT_EQ(m.Eccentricity, literal.Eccentricity);
-    ExpectClose(m.HarmonicCloseness, literal.HarmonicCloseness, "harmonic closeness");
-    ExpectClose(m.ClosenessWf, literal.ClosenessWf, "closeness");
+    EXPECT_EQ(m.eccentricity, literal.eccentricity);
+    ExpectClose(m.harmonic_closeness, literal.harmonic_closeness, "harmonic closeness");
+    ExpectClose(m.closeness_wf, literal.closeness_wf, "closeness");
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
