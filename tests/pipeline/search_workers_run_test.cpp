@@ -24,6 +24,11 @@
 namespace lumova {
 namespace {
 
+#if defined(LUMOVA_SANITIZED)
+TEST(SearchWorkersInARun, EveryCpuAskedForFitsWhereOneWorkerDoes) {
+    GTEST_SKIP() << "an address-space limit leaves the sanitizers' shadow memory no room";
+}
+#else
 // The bytes this process has mapped now (VmSize), which an address-space limit counts.
 std::uint64_t MappedBytes() {
     std::ifstream status("/proc/self/status");
@@ -79,9 +84,6 @@ int RunUnderLimit(const std::string& network, unsigned threads, std::uint64_t ro
 // Grown by preferential attachment, shallow, so that the search would take the wide kernel; on
 // 10,000 nodes the centralities' rows run on as many threads as are asked for.
 TEST(SearchWorkersInARun, EveryCpuAskedForFitsWhereOneWorkerDoes) {
-#if defined(LUMOVA_SANITIZED)
-    GTEST_SKIP() << "an address-space limit leaves the sanitizers' shadow memory no room";
-#else
     const std::int32_t n = 10000;
     std::string network;
     for (const auto& [a, b] : testing::PreferentialAttachment(n, 5, 3)) {
@@ -111,8 +113,8 @@ TEST(SearchWorkersInARun, EveryCpuAskedForFitsWhereOneWorkerDoes) {
     EXPECT_EQ(RunUnderLimit(network, 16, room, expected, 5), kSame)
         << "1: other lines, 2: the run failed, 3: no limit set, 4: out of memory, 5: more "
            "threads kept than workers fit";
-#endif
 }
+#endif
 
 }  // namespace
 }  // namespace lumova
