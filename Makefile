@@ -34,8 +34,10 @@ test-asan: deps
 test-tsan: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS) \
-	    --target lumova_ground_tests lumova_centrality_tests lumova_pipeline_tests >&2
+	    --target lumova_ground_tests lumova_search_tests lumova_centrality_tests \
+	    lumova_pipeline_tests >&2
 	@TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/lumova_ground_tests
+	@TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/lumova_search_tests
 	@TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/lumova_centrality_tests
 	@TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/lumova_pipeline_tests
 

@@ -64,10 +64,10 @@ void SayNotes(const ReportArguments& arguments, const AnalysisResults& results) 
     }
     // Closeness, the report's and the scaled one alike, is taken within each component: worth
     // a word when there are several.
-    if (results.standard_measures && results.standard_measures->ComponentCount > 1) {
+    if (results.standard_measures && results.standard_measures->component_count > 1) {
         std::cerr << "lumova-report: note: the network has "
-                  << results.standard_measures->ComponentCount << " components, the largest of "
-                  << results.standard_measures->LargestComponentSize
+                  << results.standard_measures->component_count << " components, the largest of "
+                  << results.standard_measures->largest_component_size
                   << " nodes; closeness is taken within each component\n";
     }
 }
@@ -102,7 +102,7 @@ int RunReport(const ReportArguments& arguments, ProcessGroup* group) {
         spread = true;
         options.all_pairs_search = [group](const AdjacencyMatrix& matrix, unsigned threads,
                                            RunControl* run_control) {
-            return SpreadDijkstra(matrix, threads, run_control, *group);
+            return SpreadSearchFromEveryNode(matrix, threads, run_control, *group);
         };
     }
 #else

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "centrality/worker_threads.hpp"
+#include "ground/worker_threads.hpp"
 #include "ground/memory_limits.hpp"
 
 namespace lumova {

@@ -1,5 +1,5 @@
-// The all-pairs search (Dijkstra) on seeded Erdos-Renyi and Barabasi-Albert networks of five
-// links a node, on one worker and on every CPU the process may use, from 1,000 to 100,000
+// The all-pairs search (SearchFromEveryNode) on seeded Erdos-Renyi and Barabasi-Albert networks of
+// five links a node, on one worker and on every CPU the process may use, from 1,000 to 100,000
 // nodes; and the defined scan, which restarts for every pair, side by side with the search at
 // 50, 100 and 200 nodes. Pass --large to add 100,000 nodes on one worker and 100,000 nodes
 // with 1,000,000 links on every CPU (slow).
@@ -11,9 +11,9 @@
 #include <string>
 
 #include "bench/bench_networks.hpp"
-#include "centrality/shortest_paths.hpp"
-#include "centrality/worker_threads.hpp"
 #include "ground/real80.hpp"
+#include "ground/worker_threads.hpp"
+#include "search/shortest_paths.hpp"
 #include "tests/support/defined_scan.hpp"
 
 namespace {
@@ -35,13 +35,15 @@ void BM_AllPairsSearch(benchmark::State& state) {
     const int shape = static_cast<int>(state.range(0));
     const auto nodes = static_cast<std::int32_t>(state.range(1));
     const auto links_per_node = static_cast<std::int32_t>(state.range(2));
-    const auto threads = static_cast<unsigned>(state.range(3));
+    const unsigned threads =
+        state.range(3) == 0 ? lumova::DefaultThreadCount() : static_cast<unsigned>(state.range(3));
     const AdjacencyMatrix& matrix = CachedNetwork(shape, nodes, links_per_node);
-    Label(state, shape, threads == 0 ? lumova::DefaultThreadCount() : threads);
+    Label(state, shape, threads);
 
     lumova::ShortestPathResults results;
     for (auto _ : state) {
-        results = lumova::Dijkstra(matrix, threads);
+        results =
+            lumova::SearchFromEveryNode(matrix, lumova::DefaultSearchOptions(matrix, threads));
         benchmark::DoNotOptimize(results.PathCounts.data());
     }
     const Real80 all_pairs = static_cast<Real80>(nodes) * (nodes - 1) / 2;
@@ -61,7 +63,8 @@ void BM_DefinedScan(benchmark::State& state) {
         defined = lumova::testing::DefinedScan(matrix);
         benchmark::DoNotOptimize(defined.PathCounts.data());
     }
-    const lumova::ShortestPathResults results = lumova::Dijkstra(matrix, 1);
+    const lumova::ShortestPathResults results =
+        lumova::SearchFromEveryNode(matrix, lumova::DefaultSearchOptions(matrix, 1));
     for (std::int32_t v = 1; v <= nodes; ++v) {
         if (results.PathCounts[v] != defined.PathCounts[v]) {
             state.SkipWithError("the search and the defined scan disagree");

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "centrality/huge_pages.hpp"
-#include "centrality/worker_threads.hpp"
+#include "ground/huge_pages.hpp"
+#include "ground/worker_threads.hpp"
 
 namespace {
 

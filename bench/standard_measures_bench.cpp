@@ -16,7 +16,7 @@
 #include <string>
 
 #include "bench/bench_networks.hpp"
-#include "centrality/worker_threads.hpp"
+#include "ground/worker_threads.hpp"
 #include "standard/standard_measures.hpp"
 #include "standard/triangles_and_clustering.hpp"
 #include "tests/support/literal_standard_measures.hpp"
@@ -48,14 +48,14 @@ bool Close(double a, double b, double relative) {
 // to the sum over connected pairs of d(s, t) - 1.
 bool BetweennessAddsUp(const lumova::StandardMeasures& measures) {
     long double total = 0.0L;
-    for (const double b : measures.BetweennessAllPaths) total += b;
+    for (const double b : measures.betweenness_all_paths) total += b;
     long double ordered_pairs = 0.0L;
-    for (std::size_t v = 1; v < measures.ComponentSize.size(); ++v) {
-        ordered_pairs += measures.ComponentSize[v] - 1;
+    for (std::size_t v = 1; v < measures.component_size.size(); ++v) {
+        ordered_pairs += measures.component_size[v] - 1;
     }
-    if (!measures.AverageShortestPathLength) return total == 0.0L;
+    if (!measures.average_shortest_path_length) return total == 0.0L;
     const long double expected =
-        (static_cast<long double>(*measures.AverageShortestPathLength) - 1.0L) * ordered_pairs /
+        (static_cast<long double>(*measures.average_shortest_path_length) - 1.0L) * ordered_pairs /
         2.0L;
     return std::fabs(total - expected) <= 1e-9L * expected;
 }
@@ -65,14 +65,15 @@ void BM_StandardMeasures(benchmark::State& state) {
     const int shape = static_cast<int>(state.range(0));
     const auto nodes = static_cast<std::int32_t>(state.range(1));
     const auto links_per_node = static_cast<std::int32_t>(state.range(2));
-    const auto threads = static_cast<unsigned>(state.range(3));
+    const unsigned threads =
+        state.range(3) == 0 ? lumova::DefaultThreadCount() : static_cast<unsigned>(state.range(3));
     const AdjacencyMatrix& matrix = CachedNetwork(shape, nodes, links_per_node);
-    Label(state, shape, threads == 0 ? lumova::DefaultThreadCount() : threads);
+    Label(state, shape, threads);
 
     lumova::StandardMeasures measures;
     for (auto _ : state) {
-        measures = lumova::ComputeStandardMeasures(matrix, threads);
-        benchmark::DoNotOptimize(measures.BetweennessAllPaths.data());
+        measures = lumova::ComputeStandardMeasures(matrix, {.thread_count = threads});
+        benchmark::DoNotOptimize(measures.betweenness_all_paths.data());
     }
     if (!BetweennessAddsUp(measures)) {
         state.SkipWithError("the betweenness does not add up to the distances");
@@ -90,9 +91,10 @@ void BM_LiteralBrandes(benchmark::State& state) {
         sums = lumova::testing::LiteralBrandesDependencySums(matrix);
         benchmark::DoNotOptimize(sums.data());
     }
-    const lumova::StandardMeasures measures = lumova::ComputeStandardMeasures(matrix, 0);
+    const lumova::StandardMeasures measures =
+        lumova::ComputeStandardMeasures(matrix, {.thread_count = lumova::DefaultThreadCount()});
     for (std::int32_t v = 1; v <= nodes; ++v) {
-        if (!Close(sums[v] / 2, measures.BetweennessAllPaths[v], 1e-12)) {
+        if (!Close(sums[v] / 2, measures.betweenness_all_paths[v], 1e-12)) {
             state.SkipWithError("the measures and the literal Brandes disagree");
             break;
         }
@@ -108,14 +110,14 @@ void BM_Triangles(benchmark::State& state) {
     lumova::TrianglesAndClustering triangles;
     for (auto _ : state) {
         triangles = lumova::CountTrianglesAndClustering(matrix);
-        benchmark::DoNotOptimize(triangles.Triangles.data());
+        benchmark::DoNotOptimize(triangles.triangles.data());
     }
     std::int64_t corners = 0;
-    for (const std::int64_t t : triangles.Triangles) corners += t;
-    if (corners != 3 * triangles.TriangleCount) {
+    for (const std::int64_t t : triangles.triangles) corners += t;
+    if (corners != 3 * triangles.triangle_count) {
         state.SkipWithError("the corners are not three a triangle");
     }
-    state.counters["triangles"] = static_cast<double>(triangles.TriangleCount);
+    state.counters["triangles"] = static_cast<double>(triangles.triangle_count);
 }
 
 void RegisterAll(bool large) {

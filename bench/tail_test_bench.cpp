@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/bench_networks.hpp"
-#include "centrality/worker_threads.hpp"
 #include "degree/global_properties.hpp"
 #include "ground/arithmetic_environment.hpp"
+#include "ground/worker_threads.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "tail/tail_alternatives.hpp"
 #include "tail/tail_bootstrap.hpp"

@@ -5,9 +5,9 @@
 // divisor is positive here.
 
 #include "centrality/centrality_block.hpp"
-#include "centrality/shortest_paths.hpp"
 #include "ground/report.hpp"
 #include "network/node_table.hpp"
+#include "search/shortest_paths.hpp"
 
 namespace lumova {
 

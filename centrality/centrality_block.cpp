@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "centrality/rankings.hpp"
-#include "centrality/worker_threads.hpp"
 #include "ground/number_format.hpp"
 #include "ground/real80.hpp"
+#include "ground/worker_threads.hpp"
 
 namespace lumova {
 namespace {

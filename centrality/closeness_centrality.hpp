@@ -4,9 +4,9 @@
 // distance sum of 0: its 1/0 ends the run right after the column heading.
 
 #include "centrality/centrality_block.hpp"
-#include "centrality/shortest_paths.hpp"
 #include "ground/report.hpp"
 #include "network/node_table.hpp"
+#include "search/shortest_paths.hpp"
 
 namespace lumova {
 

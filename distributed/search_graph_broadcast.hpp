@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "centrality/search_graph.hpp"
 #include "distributed/process_group.hpp"
+#include "search/search_graph.hpp"
 
 namespace lumova {
 

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "centrality/search_workers.hpp"
-#include "centrality/worker_threads.hpp"
 #include "distributed/search_graph_broadcast.hpp"
 #include "ground/memory_limits.hpp"
+#include "ground/worker_threads.hpp"
+#include "search/search_workers.hpp"
 
 namespace lumova {
 namespace {
@@ -77,8 +77,8 @@ void SumOnFirstProcess(std::vector<std::int64_t>& values, const ProcessGroup& gr
     }
 }
 
-// The workers this process runs for a network of that size: as many of `requested` (0: its
-// CPUs) as fit in the memory it has left once the search's copy of the network is made.
+// The workers this process runs for a network of that size: as many of `requested` (process
+// 0's thread count) as fit in the memory it has left once the search's copy of the network is made.
 unsigned WorkersHere(const SearchGraph& graph, SearchKernel kernel, unsigned requested) {
     MemoryHeadroom room = HeadroomForWorkers();
     const auto shared = static_cast<std::uint64_t>(
@@ -87,8 +87,7 @@ unsigned WorkersHere(const SearchGraph& graph, SearchKernel kernel, unsigned req
          {&room.address_space, &room.control_group, &room.available}) {
         if (left->has_value()) *left = **left > shared ? **left - shared : 0;
     }
-    return WorkersThatFit(room, kernel, graph.node_count,
-                          requested == 0 ? DefaultThreadCount() : requested);
+    return WorkersThatFit(room, kernel, graph.node_count, requested, KeptWorkerThreads());
 }
 
 // This process's share of one search, summed into process 0's counters (the others' are left
@@ -199,18 +198,18 @@ std::vector<std::int32_t> BatchesOfProcess(std::int32_t batch_count,
     return batches;
 }
 
-ShortestPathResults SpreadDijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
-                                   RunControl* control, ProcessGroup& group) {
-    const SearchSettings settings = DefaultSearchSettings(matrix, thread_count);
-    SearchGraph graph = BuildSearchGraph(matrix, settings.order);
-    Header header{kSearch, static_cast<std::int64_t>(settings.kernel), thread_count};
+ShortestPathResults SpreadSearchFromEveryNode(const AdjacencyMatrix& matrix, unsigned thread_count,
+                                              RunControl* control, ProcessGroup& group) {
+    const SearchOptions options = DefaultSearchOptions(matrix, thread_count);
+    SearchGraph graph = BuildSearchGraph(matrix, options.order);
+    Header header{kSearch, static_cast<std::int64_t>(options.kernel), thread_count};
     // From here until the counters are added up the others wait on this process: a failure
     // in between must end them too (EndRun).
     group.SetSearchUnderWay(true);
     BroadcastHeader(header);
     BroadcastSearchGraph(graph, group);
     const PathCounters counters =
-        SearchShare(graph, settings.kernel, settings.workers, group, control);
+        SearchShare(graph, options.kernel, options.workers, group, control);
     group.SetSearchUnderWay(false);
     return MergePathCounters(counters);
 }

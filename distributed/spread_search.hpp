@@ -1,7 +1,7 @@
 #pragma once
-// Dijkstra (centrality/shortest_paths) with its batches of sources shared among the processes
-// of an MPI run, each searching its share on worker threads of its own. Process 0 runs the
-// analysis; when it comes to the search it sends the others the network and the kernel, every
+// The search from every node (search/shortest_paths) with its batches of sources shared among the
+// processes of an MPI run, each searching its share on worker threads of its own. Process 0 runs
+// the analysis; when it comes to the search it sends the others the network and the kernel, every
 // process takes the batches that fall to it, and the integer counters of all of them are added
 // up on process 0 (MPI_Reduce), where they give the same ShortestPathResults as one process:
 // the counters are integers, so neither the share of a process nor the order of the sums can
@@ -18,18 +18,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "centrality/shortest_paths.hpp"
 #include "distributed/process_group.hpp"
 #include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
+#include "search/shortest_paths.hpp"
 
 namespace lumova {
 
-// Process 0's search, in place of Dijkstra(matrix, thread_count, control). `thread_count`
-// (0: each process's own CPUs) is asked of every process. `control` counts the sources of
-// process 0's share.
-ShortestPathResults SpreadDijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
-                                   RunControl* control, ProcessGroup& group);
+// Process 0's search, in place of SearchFromEveryNode(matrix, DefaultSearchOptions(matrix,
+// thread_count), control). `thread_count` (at least 1, as the run resolved it) is asked of
+// every process. `control` counts the sources of process 0's share.
+ShortestPathResults SpreadSearchFromEveryNode(const AdjacencyMatrix& matrix, unsigned thread_count,
+                                              RunControl* control, ProcessGroup& group);
 
 // Process 0, once it has written its outputs and is about to end with `status`: tells the
 // others that no search follows, and returns `status`. After a search that did not finish (a

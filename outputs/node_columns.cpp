@@ -106,22 +106,22 @@ NodeColumns CollectNodeColumns(const AnalysisResults& results, const RunOutcome&
 
     if (!results.standard_measures_requested) return columns;
     const StandardMeasures* measures =
-        results.standard_measures && results.standard_measures->Component.size() == entries
+        results.standard_measures && results.standard_measures->component.size() == entries
             ? &*results.standard_measures
             : nullptr;
     using IntegerMember = std::vector<std::int32_t> StandardMeasures::*;
     using RealMember = std::vector<double> StandardMeasures::*;
     static constexpr std::array<std::pair<std::string_view, IntegerMember>, 3> kIntegers{{
-        {"component", &StandardMeasures::Component},
-        {"component_size", &StandardMeasures::ComponentSize},
-        {"eccentricity", &StandardMeasures::Eccentricity},
+        {"component", &StandardMeasures::component},
+        {"component_size", &StandardMeasures::component_size},
+        {"eccentricity", &StandardMeasures::eccentricity},
     }};
     static constexpr std::array<std::pair<std::string_view, RealMember>, 5> kReals{{
-        {"harmonic_closeness", &StandardMeasures::HarmonicCloseness},
-        {"closeness_wf", &StandardMeasures::ClosenessWf},
-        {"betweenness_all_paths", &StandardMeasures::BetweennessAllPaths},
-        {"betweenness_all_paths_normalized", &StandardMeasures::BetweennessAllPathsNormalized},
-        {"clustering", &StandardMeasures::Clustering},
+        {"harmonic_closeness", &StandardMeasures::harmonic_closeness},
+        {"closeness_wf", &StandardMeasures::closeness_wf},
+        {"betweenness_all_paths", &StandardMeasures::betweenness_all_paths},
+        {"betweenness_all_paths_normalized", &StandardMeasures::betweenness_all_paths_normalized},
+        {"clustering", &StandardMeasures::clustering},
     }};
     if (measures == nullptr) {
         const std::string reason = outcome.standard_measures_failure.empty()

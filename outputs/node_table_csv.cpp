@@ -107,14 +107,14 @@ void AppendStandardCells(const StandardMeasures* measures, std::int32_t node, st
             AppendShortestRoundTrip(column[node], out);
         }
     };
-    integer(measures->Component);
-    integer(measures->ComponentSize);
-    integer(measures->Eccentricity);
-    real(measures->HarmonicCloseness);
-    real(measures->ClosenessWf);
-    real(measures->BetweennessAllPaths);
-    real(measures->BetweennessAllPathsNormalized);
-    real(measures->Clustering);
+    integer(measures->component);
+    integer(measures->component_size);
+    integer(measures->eccentricity);
+    real(measures->harmonic_closeness);
+    real(measures->closeness_wf);
+    real(measures->betweenness_all_paths);
+    real(measures->betweenness_all_paths_normalized);
+    real(measures->clustering);
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ std::string NodeTableCsv(const AnalysisResults& results) {
     const bool standard = results.standard_measures_requested;
     const StandardMeasures* measures =
         standard && results.standard_measures &&
-                results.standard_measures->Component.size() == entries
+                results.standard_measures->component.size() == entries
             ? &*results.standard_measures
             : nullptr;
     if (standard) {

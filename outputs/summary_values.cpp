@@ -292,18 +292,18 @@ void WriteStandardMeasures(const AnalysisResults& results, const RunOutcome& out
     auto& writer = out.writer();
     out.Key("standard_measures");
     writer.StartObject();
-    out.Integer("component_count", {m.ComponentCount});
-    out.Integer("largest_component_size", {m.LargestComponentSize});
-    out.Integer("diameter", {m.Diameter});
-    out.Binary64("average_shortest_path_length", m.AverageShortestPathLength.value_or(0.0),
-                 m.AverageShortestPathLength ? nullptr : kNoConnectedPair);
-    out.Binary64("average_clustering", m.AverageClustering);
-    out.Binary64("transitivity", m.Transitivity);
-    out.Binary64("degree_assortativity", m.DegreeAssortativity.value_or(0.0),
-                 m.DegreeAssortativity ? nullptr : kAssortativityUndefined);
-    out.Binary64("density", m.Density);
-    out.Integer("triangle_count", {m.TriangleCount});
-    out.Integer("simple_link_count", {m.SimpleLinkCount});
+    out.Integer("component_count", {m.component_count});
+    out.Integer("largest_component_size", {m.largest_component_size});
+    out.Integer("diameter", {m.diameter});
+    out.Binary64("average_shortest_path_length", m.average_shortest_path_length.value_or(0.0),
+                 m.average_shortest_path_length ? nullptr : kNoConnectedPair);
+    out.Binary64("average_clustering", m.average_clustering);
+    out.Binary64("transitivity", m.transitivity);
+    out.Binary64("degree_assortativity", m.degree_assortativity.value_or(0.0),
+                 m.degree_assortativity ? nullptr : kAssortativityUndefined);
+    out.Binary64("density", m.density);
+    out.Integer("triangle_count", {m.triangle_count});
+    out.Integer("simple_link_count", {m.simple_link_count});
     writer.EndObject();
 }
 

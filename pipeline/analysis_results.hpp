@@ -14,7 +14,6 @@
 #include "centrality/centrality_block.hpp"
 #include "centrality/closeness_centrality.hpp"
 #include "centrality/degree_centrality.hpp"
-#include "centrality/shortest_paths.hpp"
 #include "degree/binomial_fit.hpp"
 #include "degree/degree_classes.hpp"
 #include "degree/dispersion_indices.hpp"
@@ -29,6 +28,7 @@
 #include "network/network_file_reader.hpp"
 #include "network/node_table.hpp"
 #include "network/reader_choice.hpp"
+#include "search/shortest_paths.hpp"
 #include "standard/standard_measures.hpp"
 #include "tail/tail_test.hpp"
 

@@ -9,12 +9,12 @@
 
 #include "centrality/centrality_block.hpp"
 #include "centrality/ranking_beside.hpp"
-#include "centrality/worker_threads.hpp"
 #include "degree/degree_classes.hpp"
 #include "ground/arithmetic_environment.hpp"
 #include "ground/memory_limits.hpp"
 #include "ground/number_format.hpp"
 #include "ground/real80.hpp"
+#include "ground/worker_threads.hpp"
 #include "network/adjacency_matrix.hpp"
 #include "network/link_file_check.hpp"
 #include "network/link_readers.hpp"
@@ -161,8 +161,12 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         RankingBeside degree_beside(
             node_count, [&] { return ComputeDegreeCentrality(global.Degrees, options.control); });
         // So are the kept worker threads, as many as the degree rows, the first to use them,
-        // take.
-        WorkersStarting workers_starting(CentralityBlockWorkers(node_count, results.thread_count));
+        // take, and no more than the search's workers that fit in the memory left: each thread
+        // maps its stack and a pool of the allocator, which an address-space limit counts, and
+        // the threads stay for the search.
+        const unsigned block_threads = std::min(
+            results.thread_count, DefaultSearchOptions(matrix, results.thread_count).workers);
+        WorkersStarting workers_starting(CentralityBlockWorkers(node_count, block_threads));
 
         tracker.Enter("the degree classes");
         const DegreeData& degree_data =
@@ -202,14 +206,15 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         const CentralityRanking& degree_centrality =
             results.degree_centrality.emplace(degree_beside.Take());
         workers_starting.Wait();
-        AppendDegreeCentrality(degree_centrality, nodes, report, results.thread_count);
+        AppendDegreeCentrality(degree_centrality, nodes, report, block_threads);
 
         tracker.Enter("the closeness centrality");
         AppendClosenessHeading(report);
         const ShortestPathResults& shortest_paths = results.shortest_paths.emplace(
             options.all_pairs_search
                 ? options.all_pairs_search(matrix, results.thread_count, options.control)
-                : Dijkstra(matrix, results.thread_count, options.control));
+                : SearchFromEveryNode(matrix, DefaultSearchOptions(matrix, results.thread_count),
+                                      options.control));
         // The betweenness ranking needs only the search: it is made while the closeness
         // block is.
         RankingBeside betweenness_beside(node_count, [&] {
@@ -217,13 +222,13 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         });
         const CentralityRanking& closeness =
             results.closeness.emplace(ComputeClosenessCentrality(shortest_paths, options.control));
-        AppendClosenessCentrality(closeness, nodes, report, results.thread_count);
+        AppendClosenessCentrality(closeness, nodes, report, block_threads);
 
         tracker.Enter("the betweenness centrality");
         AppendBetweennessHeading(report);
         const CentralityRanking& betweenness =
             results.betweenness.emplace(betweenness_beside.Take());
-        AppendBetweennessCentrality(betweenness, nodes, report, results.thread_count);
+        AppendBetweennessCentrality(betweenness, nodes, report, block_threads);
 
         tracker.Enter("the end of the run");
     } catch (const RunStopped&) {
@@ -249,8 +254,8 @@ RunOutcome RunAnalysis(const std::optional<std::string>& file_name, Report& repo
         // binary64 and judged by nothing.
         EnterStage(options.control, "the standard measures");
         try {
-            results.standard_measures =
-                ComputeStandardMeasures(*network, results.thread_count, options.control);
+            results.standard_measures = ComputeStandardMeasures(
+                *network, {.thread_count = results.thread_count}, options.control);
         } catch (const RunStopped&) {
             outcome.complete = false;
             outcome.stopped = true;

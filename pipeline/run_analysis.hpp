@@ -52,9 +52,10 @@ struct AnalysisOptions {
     // Follows the run and may stop it (see ground/run_control.hpp); none: the run is neither
     // followed nor stopped. Not owned; it must outlive the run.
     RunControl* control = nullptr;
-    // The all-pairs search behind closeness and betweenness, in place of Dijkstra (which it
-    // must equal): lumova-report under mpirun spreads it over the run's processes. Called
-    // with the network, the thread count and the control above.
+    // The all-pairs search behind closeness and betweenness, in place of SearchFromEveryNode
+    // with its DefaultSearchOptions (which it must equal): lumova-report under mpirun spreads
+    // it over the run's processes. Called with the network, the run's thread count (resolved,
+    // at least 1) and the control above.
     std::function<ShortestPathResults(const AdjacencyMatrix&, unsigned, RunControl*)>
         all_pairs_search = {};
 };

@@ -5,9 +5,9 @@
 #include <numeric>
 #include <utility>
 
-#include "centrality/huge_pages.hpp"
-#include "centrality/source_batch_search.hpp"
-#include "centrality/worker_threads.hpp"
+#include "ground/huge_pages.hpp"
+#include "ground/worker_threads.hpp"
+#include "search/source_batch_search.hpp"
 #include "standard/batch_ordered_sum.hpp"
 #include "standard/standard_batch_search.hpp"
 
@@ -48,19 +48,19 @@ Renumbering ByNeighbourCount(const AdjacencyMatrix& matrix) {
 
 }  // namespace
 
-AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
-                                               unsigned thread_count, RunControl* control) {
+AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original, unsigned workers,
+                                               RunControl* control) {
     const std::int32_t n = original.NodeCount();
     const std::size_t length = static_cast<std::size_t>(n) + 1;
     const Renumbering renumbering = ByNeighbourCount(original);
     const AdjacencyMatrix& matrix = renumbering.matrix;
     AllPairsStandardResults renumbered;
-    renumbered.DistanceSums.assign(length, 0);
-    renumbered.ReachedCounts.assign(length, 0);
-    renumbered.Eccentricities.assign(length, 0);
-    renumbered.HarmonicSums.assign(length, 0.0);
-    const SourceFigures figures{renumbered.DistanceSums, renumbered.ReachedCounts,
-                                renumbered.Eccentricities, renumbered.HarmonicSums};
+    renumbered.distance_sums.assign(length, 0);
+    renumbered.reached_counts.assign(length, 0);
+    renumbered.eccentricities.assign(length, 0);
+    renumbered.harmonic_sums.assign(length, 0.0);
+    const SourceFigures figures{renumbered.distance_sums, renumbered.reached_counts,
+                                renumbered.eccentricities, renumbered.harmonic_sums};
 
     // Batches of 64 consecutive sources, handed out one at a time in increasing order. A batch
     // writes its own sources' figures; its dependencies go into a vector of their own, added
@@ -68,15 +68,14 @@ AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
     // while one finishes the batch that is due, even when the system lends that one less
     // time than the rest (a vector of the nodes each: 3 MB a worker at 100,000 nodes).
     const std::int32_t batch_count = (n + kSourcesPerBatch - 1) / kSourcesPerBatch;
-    const unsigned requested = thread_count == 0 ? DefaultThreadCount() : thread_count;
-    const unsigned workers =
-        std::max(1u, std::min(requested, static_cast<unsigned>(std::max(batch_count, 1))));
-    BatchOrderedSum dependency_sum(length, static_cast<std::int32_t>(4 * workers));
+    const unsigned running =
+        std::max(1u, std::min(workers, static_cast<unsigned>(std::max(batch_count, 1))));
+    BatchOrderedSum dependency_sum(length, static_cast<std::int32_t>(4 * running));
     TrimSpareChunks();  // what the report's search kept for reuse, before this one's memory
     std::atomic<std::int32_t> next_batch{0};
     StartCount(control, "sources", n);
 
-    RunWorkers(workers, [&](unsigned) {
+    RunWorkers(running, [&](unsigned) {
         try {
             StandardBatchSearch search(matrix, control);
             for (std::int32_t batch = next_batch++; batch < batch_count; batch = next_batch++) {
@@ -94,22 +93,22 @@ AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& original,
             throw;
         }
     });
-    renumbered.DependencySums = dependency_sum.TakeSum();
+    renumbered.dependency_sums = dependency_sum.TakeSum();
 
     // Back to the nodes' own numbers.
     AllPairsStandardResults results;
-    results.DistanceSums.assign(length, 0);
-    results.ReachedCounts.assign(length, 0);
-    results.Eccentricities.assign(length, 0);
-    results.HarmonicSums.assign(length, 0.0);
-    results.DependencySums.assign(length, 0.0);
+    results.distance_sums.assign(length, 0);
+    results.reached_counts.assign(length, 0);
+    results.eccentricities.assign(length, 0);
+    results.harmonic_sums.assign(length, 0.0);
+    results.dependency_sums.assign(length, 0.0);
     for (std::int32_t k = 1; k <= n; ++k) {
         const std::int32_t v = renumbering.node_of[k];
-        results.DistanceSums[v] = renumbered.DistanceSums[k];
-        results.ReachedCounts[v] = renumbered.ReachedCounts[k];
-        results.Eccentricities[v] = renumbered.Eccentricities[k];
-        results.HarmonicSums[v] = renumbered.HarmonicSums[k];
-        results.DependencySums[v] = renumbered.DependencySums[k];
+        results.distance_sums[v] = renumbered.distance_sums[k];
+        results.reached_counts[v] = renumbered.reached_counts[k];
+        results.eccentricities[v] = renumbered.eccentricities[k];
+        results.harmonic_sums[v] = renumbered.harmonic_sums[k];
+        results.dependency_sums[v] = renumbered.dependency_sums[k];
     }
     return results;
 }

@@ -20,18 +20,18 @@ namespace lumova {
 
 struct AllPairsStandardResults {
     // 1-based per node, entry 0 unused.
-    std::vector<std::int64_t> DistanceSums;   // the sum of d(v, u) over the nodes v reaches
-    std::vector<std::int32_t> ReachedCounts;  // the nodes v reaches, v included
-    std::vector<std::int32_t> Eccentricities;
-    std::vector<double> HarmonicSums;  // the sum of 1 / d(v, u) over them, u != v
+    std::vector<std::int64_t> distance_sums;   // the sum of d(v, u) over the nodes v reaches
+    std::vector<std::int32_t> reached_counts;  // the nodes v reaches, v included
+    std::vector<std::int32_t> eccentricities;
+    std::vector<double> harmonic_sums;  // the sum of 1 / d(v, u) over them, u != v
     // The sum over sources s != v of delta_s(v): every ordered pair (s, t), so twice the sum
     // over unordered pairs.
-    std::vector<double> DependencySums;
+    std::vector<double> dependency_sums;
 };
 
-// On `thread_count` workers (0: DefaultThreadCount()). `control`, when given, counts the
-// sources searched and stops the search (RunStopped) once asked to.
-AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& matrix, unsigned thread_count,
+// On `workers` workers (at least 1; no more run than there are batches). `control`, when
+// given, counts the sources searched and stops the search (RunStopped) once asked to.
+AllPairsStandardResults SearchAllPairsStandard(const AdjacencyMatrix& matrix, unsigned workers,
                                                RunControl* control = nullptr);
 
 }  // namespace lumova

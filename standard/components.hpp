@@ -12,10 +12,10 @@
 namespace lumova {
 
 struct Components {
-    std::vector<std::int32_t> Component;      // 1-based per node, entry 0 unused (0)
-    std::vector<std::int32_t> ComponentSize;  // per node: the size of its component
-    std::int32_t ComponentCount = 0;
-    std::int32_t LargestComponentSize = 0;
+    std::vector<std::int32_t> component;       // 1-based per node, entry 0 unused (0)
+    std::vector<std::int32_t> component_size;  // per node: the size of its component
+    std::int32_t component_count = 0;
+    std::int32_t largest_component_size = 0;
 };
 
 Components FindComponents(const AdjacencyMatrix& matrix);

@@ -12,9 +12,9 @@
 #include <span>
 #include <vector>
 
-#include "centrality/source_batch_search.hpp"
 #include "ground/run_control.hpp"
 #include "network/adjacency_matrix.hpp"
+#include "search/source_batch_search.hpp"
 #include "standard/lane_blocks.hpp"
 
 namespace lumova {

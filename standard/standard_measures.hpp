@@ -23,36 +23,43 @@ namespace lumova {
 
 struct StandardMeasures {
     // Per node, 1-based in node order (entry 0 unused).
-    std::vector<std::int32_t> Component;      // 1, 2, ... in the order of their first node
-    std::vector<std::int32_t> ComponentSize;  // the nodes of the node's component
-    std::vector<std::int32_t> Eccentricity;   // 0 for a node alone
-    std::vector<double> HarmonicCloseness;    // Σ 1/d(u, v) over the nodes u reaches
-    std::vector<double> ClosenessWf;          // (r-1)/Σd · (r-1)/(n-1); 0 when r = 1
-    std::vector<double> BetweennessAllPaths;  // Σ over pairs {s, t} of σst(v)/σst
-    // BetweennessAllPaths over (n-1)(n-2)/2; empty when n <= 2.
-    std::vector<double> BetweennessAllPathsNormalized;
-    std::vector<double> Clustering;       // 2T(v)/(k(k-1)); 0 when k < 2
-    std::vector<std::int64_t> Triangles;  // T(v)
+    std::vector<std::int32_t> component;        // 1, 2, ... in the order of their first node
+    std::vector<std::int32_t> component_size;   // the nodes of the node's component
+    std::vector<std::int32_t> eccentricity;     // 0 for a node alone
+    std::vector<double> harmonic_closeness;     // Σ 1/d(u, v) over the nodes u reaches
+    std::vector<double> closeness_wf;           // (r-1)/Σd · (r-1)/(n-1); 0 when r = 1
+    std::vector<double> betweenness_all_paths;  // Σ over pairs {s, t} of σst(v)/σst
+    // betweenness_all_paths over (n-1)(n-2)/2; empty when n <= 2.
+    std::vector<double> betweenness_all_paths_normalized;
+    std::vector<double> clustering;       // 2T(v)/(k(k-1)); 0 when k < 2
+    std::vector<std::int64_t> triangles;  // T(v)
 
     // Network-wide.
-    std::int32_t ComponentCount = 0;
-    std::int32_t LargestComponentSize = 0;
-    std::int32_t Diameter = 0;  // the largest eccentricity
+    std::int32_t component_count = 0;
+    std::int32_t largest_component_size = 0;
+    std::int32_t diameter = 0;  // the largest eccentricity
     // Σ d(u, v) over the connected ordered pairs u != v, over their number; none without one.
-    std::optional<double> AverageShortestPathLength;
-    double AverageClustering = 0.0;  // over all nodes; 0 for no node
-    double Transitivity = 0.0;       // 3 × triangles / connected triples; 0 without triangles
+    std::optional<double> average_shortest_path_length;
+    double average_clustering = 0.0;  // over all nodes; 0 for no node
+    double transitivity = 0.0;        // 3 × triangles / connected triples; 0 without triangles
     // Pearson's r of the degrees at the two ends of each link, taken both ways; none when it
     // is 0/0 (no link, or every link joins nodes of one degree).
-    std::optional<double> DegreeAssortativity;
-    double Density = 0.0;  // 2m / (n(n - 1)) of the simple graph; 0 when n <= 1
-    std::int64_t TriangleCount = 0;
-    std::int64_t SimpleLinkCount = 0;  // m
+    std::optional<double> degree_assortativity;
+    double density = 0.0;  // 2m / (n(n - 1)) of the simple graph; 0 when n <= 1
+    std::int64_t triangle_count = 0;
+    std::int64_t simple_link_count = 0;  // m
 };
 
-// `thread_count` workers (0: DefaultThreadCount()); the values do not depend on it. `control`,
-// when given, counts the sources of the all-pairs search and stops it (RunStopped) once asked.
-StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix, unsigned thread_count,
+struct StandardMeasuresOptions {
+    // The workers of the all-pairs search, at least 1 (the run resolves the CPUs it may use
+    // once, where it starts); the values do not depend on it.
+    unsigned thread_count = 1;
+};
+
+// `control`, when given, counts the sources of the all-pairs search and stops it (RunStopped)
+// once asked.
+StandardMeasures ComputeStandardMeasures(const AdjacencyMatrix& matrix,
+                                         const StandardMeasuresOptions& options,
                                          RunControl* control = nullptr);
 
 }  // namespace lumova

@@ -7,8 +7,8 @@ namespace lumova {
 TrianglesAndClustering CountTrianglesAndClustering(const AdjacencyMatrix& matrix) {
     const std::int32_t n = matrix.NodeCount();
     TrianglesAndClustering result;
-    result.Triangles.assign(static_cast<std::size_t>(n) + 1, 0);
-    result.Clustering.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    result.triangles.assign(static_cast<std::size_t>(n) + 1, 0);
+    result.clustering.assign(static_cast<std::size_t>(n) + 1, 0.0);
 
     // Step 1: orient every link from its lower-ranked end to its higher-ranked one, ranking by
     // neighbour count and then by number. A node then has at most sqrt(2 x links) neighbours
@@ -46,11 +46,11 @@ TrianglesAndClustering CountTrianglesAndClustering(const AdjacencyMatrix& matrix
                 const std::int32_t w = above[f];
                 if (marked_by[w] != u) continue;
                 ++closed;
-                ++result.Triangles[w];
+                ++result.triangles[w];
             }
-            result.Triangles[u] += closed;
-            result.Triangles[v] += closed;
-            result.TriangleCount += closed;
+            result.triangles[u] += closed;
+            result.triangles[v] += closed;
+            result.triangle_count += closed;
         }
     }
 
@@ -61,15 +61,15 @@ TrianglesAndClustering CountTrianglesAndClustering(const AdjacencyMatrix& matrix
     double clustering_sum = 0.0;
     for (std::int32_t v = 1; v <= n; ++v) {
         const std::int64_t k = degree(v);
-        if (k >= 2 && result.Triangles[v] > 0) {
-            result.Clustering[v] = IntegerRatio(2 * result.Triangles[v], k * (k - 1));
+        if (k >= 2 && result.triangles[v] > 0) {
+            result.clustering[v] = IntegerRatio(2 * result.triangles[v], k * (k - 1));
         }
-        closed_twice += 2 * result.Triangles[v];
+        closed_twice += 2 * result.triangles[v];
         triples_twice += k * (k - 1);
-        clustering_sum += result.Clustering[v];
+        clustering_sum += result.clustering[v];
     }
-    if (n > 0) result.AverageClustering = clustering_sum / n;
-    if (closed_twice > 0) result.Transitivity = IntegerRatio(closed_twice, triples_twice);
+    if (n > 0) result.average_clustering = clustering_sum / n;
+    if (closed_twice > 0) result.transitivity = IntegerRatio(closed_twice, triples_twice);
     return result;
 }
 

@@ -15,11 +15,11 @@
 namespace lumova {
 
 struct TrianglesAndClustering {
-    std::vector<std::int64_t> Triangles;  // 1-based per node, entry 0 unused (0)
-    std::vector<double> Clustering;       // 1-based per node, entry 0 unused (0)
-    std::int64_t TriangleCount = 0;
-    double AverageClustering = 0.0;  // 0 for a network without nodes
-    double Transitivity = 0.0;
+    std::vector<std::int64_t> triangles;  // 1-based per node, entry 0 unused (0)
+    std::vector<double> clustering;       // 1-based per node, entry 0 unused (0)
+    std::int64_t triangle_count = 0;
+    double average_clustering = 0.0;  // 0 for a network without nodes
+    double transitivity = 0.0;
 };
 
 TrianglesAndClustering CountTrianglesAndClustering(const AdjacencyMatrix& matrix);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "centrality/worker_threads.hpp"
+#include "ground/worker_threads.hpp"
 
 namespace lumova {
 namespace {
@@ -91,9 +91,8 @@ TailBootstrap BootstrapTailFit(const ValueCounts& sample, const PowerLawTailFit&
     const std::vector<double> body = BodyValues(sample, fit);
     std::vector<long double> distances(static_cast<std::size_t>(replicates), 0.0L);
     std::atomic<std::int64_t> next{0};
-    const unsigned workers = thread_count == 0 ? DefaultThreadCount() : thread_count;
     StartCount(control, "replicates", replicates);
-    RunWorkers(workers, [&](unsigned /*worker*/) {
+    RunWorkers(thread_count, [&](unsigned /*worker*/) {
         SampleCounter counter(sampler.TableEnd());
         std::vector<double> values;
         values.reserve(static_cast<std::size_t>(fit.sample_count));

@@ -29,10 +29,10 @@ std::vector<double> SyntheticSample(const ValueCounts& sample, const PowerLawTai
                                     const DiscretePowerLawSampler& sampler, std::uint64_t seed,
                                     std::uint64_t replicate);
 
-// `replicates` >= 1; `thread_count` workers (0: DefaultThreadCount()). A synthetic sample with
-// fewer than three distinct values has no fit and counts as closer than the observed one.
-// `control`, when given, counts the replicates and stops the bootstrap (RunStopped) before the
-// next replicate once asked to.
+// `replicates` >= 1; `thread_count` >= 1 workers (the run resolves the CPUs it may use once,
+// where it starts). A synthetic sample with fewer than three distinct values has no fit and
+// counts as closer than the observed one. `control`, when given, counts the replicates and stops
+// the bootstrap (RunStopped) before the next replicate once asked to.
 TailBootstrap BootstrapTailFit(const ValueCounts& sample, const PowerLawTailFit& fit,
                                std::int64_t replicates, std::uint64_t seed, unsigned thread_count,
                                RunControl* control = nullptr);

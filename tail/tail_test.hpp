@@ -32,7 +32,7 @@ inline constexpr long double kRuledOutBelow = 0.1L;
 struct TailTestOptions {
     std::int64_t bootstrap_count = 1000;
     std::uint64_t seed = 1;
-    unsigned thread_count = 0;  // 0: DefaultThreadCount()
+    unsigned thread_count = 1;  // the bootstrap's workers, at least 1
     // Counts the bootstrap's replicates and stops it (RunStopped) once asked; may be none.
     RunControl* control = nullptr;
 };

@@ -59,9 +59,9 @@ TEST(JsonSummarySchema, AcceptsSummariesOfEveryShape) {
     AnalysisResults standard = CompleteResults();
     standard.standard_measures_requested = true;
     StandardMeasures& measures = standard.standard_measures.emplace();
-    measures.ComponentCount = 1;
-    measures.AverageShortestPathLength = 4.0 / 3.0;
-    measures.DegreeAssortativity = -1.0;
+    measures.component_count = 1;
+    measures.average_shortest_path_length = 4.0 / 3.0;
+    measures.degree_assortativity = -1.0;
     AnalysisResults standard_missing = CompleteResults();
     standard_missing.standard_measures_requested = true;
     AnalysisResults standard_undefined = CompleteResults();

@@ -424,15 +424,15 @@ TEST(JsonSummary, StandardMeasuresWhenAskedForAndWhyNotOtherwise) {
     EXPECT_EQ(reason(ParseJson(Summary(results))), "the network was not built");
 
     StandardMeasures& m = results.standard_measures.emplace();
-    m.ComponentCount = 2;
-    m.LargestComponentSize = 3;
-    m.Diameter = 2;
-    m.AverageShortestPathLength = 4.0 / 3.0;
-    m.AverageClustering = 0.1;
-    m.Transitivity = 0.6;
-    m.Density = 1.0 / 3.0;
-    m.TriangleCount = 1;
-    m.SimpleLinkCount = 5;
+    m.component_count = 2;
+    m.largest_component_size = 3;
+    m.diameter = 2;
+    m.average_shortest_path_length = 4.0 / 3.0;
+    m.average_clustering = 0.1;
+    m.transitivity = 0.6;
+    m.density = 1.0 / 3.0;
+    m.triangle_count = 1;
+    m.simple_link_count = 5;
     const rapidjson::Document asked = ParseJson(Summary(results), true);
     const struct {
         const char* key;

@@ -42,14 +42,14 @@ TEST(NodeTableCsv, StandardMeasuresColumnsWhenAskedFor) {
     AnalysisResults results = CompleteResults();
     // Made-up values on the path a - b - c, chosen for their digits.
     StandardMeasures measures;
-    measures.Component = {0, 1, 1, 1};
-    measures.ComponentSize = {0, 3, 3, 3};
-    measures.Eccentricity = {0, 2, 1, 2};
-    measures.HarmonicCloseness = {0, 1.5, 2, 1.5};
-    measures.ClosenessWf = {0, 2.0 / 3.0, 1, 2.0 / 3.0};
-    measures.BetweennessAllPaths = {0, 0, 1, 0};
-    measures.BetweennessAllPathsNormalized = {0, 0, 1, 0};
-    measures.Clustering = {0, 0, 0.1, 0};
+    measures.component = {0, 1, 1, 1};
+    measures.component_size = {0, 3, 3, 3};
+    measures.eccentricity = {0, 2, 1, 2};
+    measures.harmonic_closeness = {0, 1.5, 2, 1.5};
+    measures.closeness_wf = {0, 2.0 / 3.0, 1, 2.0 / 3.0};
+    measures.betweenness_all_paths = {0, 0, 1, 0};
+    measures.betweenness_all_paths_normalized = {0, 0, 1, 0};
+    measures.clustering = {0, 0, 0.1, 0};
     results.standard_measures = measures;
     EXPECT_EQ(NodeTableCsv(results), std::string(kHeader) +
                                          "a,1,0.1,0.6666666666666666,2,2,2\r\n"
@@ -64,7 +64,7 @@ TEST(NodeTableCsv, StandardMeasuresColumnsWhenAskedFor) {
                   "b,2,0.3333333333333333,1,1,1,1,1,3,1,2,1,1,1,0.1\r\n"
                   "c,1,1e-05,0.25,3,3,3,1,3,2,1.5,0.6666666666666666,0,0,0\r\n");
 
-    results.standard_measures->BetweennessAllPathsNormalized.clear();
+    results.standard_measures->betweenness_all_paths_normalized.clear();
     EXPECT_EQ(testing::ParseCsv(NodeTableCsv(results))[2][13], "");
 
     results.standard_measures.reset();

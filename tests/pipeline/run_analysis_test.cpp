@@ -267,8 +267,8 @@ TEST(RunAnalysis, StandardMeasuresOnlyWhenAskedForAndAlsoAfterAnEarlyEnd) {
     EXPECT_FALSE(outcome.complete);
     EXPECT_EQ(with_measures.Lines(), plain.Lines());
     ASSERT_TRUE(results.standard_measures.has_value());
-    EXPECT_EQ(results.standard_measures->ComponentCount, 2);
-    EXPECT_EQ(results.standard_measures->Component, (std::vector<std::int32_t>{0, 1, 1, 1, 2}));
+    EXPECT_EQ(results.standard_measures->component_count, 2);
+    EXPECT_EQ(results.standard_measures->component, (std::vector<std::int32_t>{0, 1, 1, 1, 2}));
 }
 
 TEST(RunAnalysis, TailTestOnlyWhenAskedForAndAlsoAfterAnEarlyEnd) {

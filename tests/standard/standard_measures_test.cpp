@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "tests/support/literal_standard_measures.hpp"
+#include "tests/support/random_networks.hpp"
 
 namespace lumova {
 namespace {
 
-using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+using Pairs = testing::NodePairs;
 
 // ---------------------------------------------------------------------------------------------
 // Small networks worked by hand.
@@ -61,34 +62,34 @@ class DrawnNetworks : public ::testing::TestWithParam<DrawnCase> {};
 TEST_P(DrawnNetworks, EveryMeasure) {
     const DrawnCase& c = GetParam();
     const StandardMeasures m =
-        ComputeStandardMeasures(AdjacencyFromPairs(c.node_count, c.pairs), 1);
-    EXPECT_EQ(m.Component, c.component);
-    EXPECT_EQ(m.ComponentSize, c.component_size);
-    EXPECT_EQ(m.Eccentricity, c.eccentricity);
-    EXPECT_EQ(m.Triangles, c.triangles);
-    ExpectDoubles(m.HarmonicCloseness, c.harmonic, "harmonic closeness");
-    ExpectDoubles(m.ClosenessWf, c.closeness_wf, "closeness");
-    ExpectDoubles(m.BetweennessAllPaths, c.betweenness, "betweenness");
-    ExpectDoubles(m.BetweennessAllPathsNormalized, c.normalized, "normalised betweenness");
-    ExpectDoubles(m.Clustering, c.clustering, "clustering");
-    EXPECT_EQ(m.ComponentCount, c.component_count);
-    EXPECT_EQ(m.LargestComponentSize,
+        ComputeStandardMeasures(AdjacencyFromPairs(c.node_count, c.pairs), {.thread_count = 1});
+    EXPECT_EQ(m.component, c.component);
+    EXPECT_EQ(m.component_size, c.component_size);
+    EXPECT_EQ(m.eccentricity, c.eccentricity);
+    EXPECT_EQ(m.triangles, c.triangles);
+    ExpectDoubles(m.harmonic_closeness, c.harmonic, "harmonic closeness");
+    ExpectDoubles(m.closeness_wf, c.closeness_wf, "closeness");
+    ExpectDoubles(m.betweenness_all_paths, c.betweenness, "betweenness");
+    ExpectDoubles(m.betweenness_all_paths_normalized, c.normalized, "normalised betweenness");
+    ExpectDoubles(m.clustering, c.clustering, "clustering");
+    EXPECT_EQ(m.component_count, c.component_count);
+    EXPECT_EQ(m.largest_component_size,
               *std::max_element(c.component_size.begin(), c.component_size.end()));
-    EXPECT_EQ(m.Diameter, c.diameter);
-    ASSERT_EQ(m.AverageShortestPathLength.has_value(), c.average_path_length.has_value());
+    EXPECT_EQ(m.diameter, c.diameter);
+    ASSERT_EQ(m.average_shortest_path_length.has_value(), c.average_path_length.has_value());
     if (c.average_path_length) {
-        EXPECT_DOUBLE_EQ(*m.AverageShortestPathLength, *c.average_path_length);
+        EXPECT_DOUBLE_EQ(*m.average_shortest_path_length, *c.average_path_length);
     }
-    EXPECT_DOUBLE_EQ(m.AverageClustering, c.average_clustering);
-    EXPECT_DOUBLE_EQ(m.Transitivity, c.transitivity);
-    ASSERT_EQ(m.DegreeAssortativity.has_value(), c.assortativity.has_value());
+    EXPECT_DOUBLE_EQ(m.average_clustering, c.average_clustering);
+    EXPECT_DOUBLE_EQ(m.transitivity, c.transitivity);
+    ASSERT_EQ(m.degree_assortativity.has_value(), c.assortativity.has_value());
     if (c.assortativity) {
-        EXPECT_DOUBLE_EQ(*m.DegreeAssortativity, *c.assortativity);
+        EXPECT_DOUBLE_EQ(*m.degree_assortativity, *c.assortativity);
     }
-    EXPECT_DOUBLE_EQ(m.Density, c.density);
+    EXPECT_DOUBLE_EQ(m.density, c.density);
     const std::int64_t corners =
         std::accumulate(c.triangles.begin(), c.triangles.end(), std::int64_t{0});
-    EXPECT_EQ(m.TriangleCount, corners / 3);
+    EXPECT_EQ(m.triangle_count, corners / 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,144 +269,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DrawnCase>& info) { return info.param.name; });
 
 TEST(StandardMeasures, NoNodes) {
-    const StandardMeasures m = ComputeStandardMeasures(AdjacencyFromPairs(0, {}), 1);
-    EXPECT_EQ(m.Component, std::vector<std::int32_t>{0});
-    EXPECT_EQ(m.BetweennessAllPaths, std::vector<double>{0.0});
-    EXPECT_TRUE(m.BetweennessAllPathsNormalized.empty());
-    EXPECT_EQ(m.ComponentCount, 0);
-    EXPECT_EQ(m.LargestComponentSize, 0);
-    EXPECT_FALSE(m.AverageShortestPathLength.has_value());
-    EXPECT_FALSE(m.DegreeAssortativity.has_value());
-    EXPECT_EQ(m.AverageClustering, 0.0);
-    EXPECT_EQ(m.Density, 0.0);
+    const StandardMeasures m =
+        ComputeStandardMeasures(AdjacencyFromPairs(0, {}), {.thread_count = 1});
+    EXPECT_EQ(m.component, std::vector<std::int32_t>{0});
+    EXPECT_EQ(m.betweenness_all_paths, std::vector<double>{0.0});
+    EXPECT_TRUE(m.betweenness_all_paths_normalized.empty());
+    EXPECT_EQ(m.component_count, 0);
+    EXPECT_EQ(m.largest_component_size, 0);
+    EXPECT_FALSE(m.average_shortest_path_length.has_value());
+    EXPECT_FALSE(m.degree_assortativity.has_value());
+    EXPECT_EQ(m.average_clustering, 0.0);
+    EXPECT_EQ(m.density, 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Against the literal measures, on seeded networks.
 
-using Random = std::mt19937_64;
-
-std::int32_t Uniform(Random& random, std::int32_t low, std::int32_t high) {
-    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
-}
-
-bool Chance(Random& random, double p) { return std::bernoulli_distribution(p)(random); }
-
-struct Network {
-    std::int32_t node_count = 0;
-    Pairs pairs;
-};
-
-// Pieces on nodes first .. first + size - 1; each returns the nodes it used.
-std::int32_t AddPath(std::int32_t first, std::int32_t size, Pairs& pairs) {
-    for (std::int32_t a = 0; a + 1 < size; ++a) pairs.emplace_back(first + a, first + a + 1);
-    return size;
-}
-
-std::int32_t AddStar(std::int32_t first, std::int32_t size, Pairs& pairs) {
-    for (std::int32_t a = 1; a < size; ++a) pairs.emplace_back(first, first + a);
-    return size;
-}
-
-std::int32_t AddComplete(std::int32_t first, std::int32_t size, Pairs& pairs) {
-    for (std::int32_t a = 0; a < size; ++a) {
-        for (std::int32_t b = a + 1; b < size; ++b) pairs.emplace_back(first + a, first + b);
-    }
-    return size;
-}
-
-std::int32_t AddGrid(std::int32_t first, std::int32_t rows, std::int32_t columns, Pairs& pairs) {
-    for (std::int32_t r = 0; r < rows; ++r) {
-        for (std::int32_t c = 0; c < columns; ++c) {
-            const std::int32_t v = first + r * columns + c;
-            if (c + 1 < columns) pairs.emplace_back(v, v + 1);
-            if (r + 1 < rows) pairs.emplace_back(v, v + columns);
-        }
-    }
-    return rows * columns;
-}
-
-std::int32_t AddCompleteBipartite(std::int32_t first, std::int32_t left, std::int32_t right,
-                                  Pairs& pairs) {
-    for (std::int32_t a = 0; a < left; ++a) {
-        for (std::int32_t b = 0; b < right; ++b) pairs.emplace_back(first + a, first + left + b);
-    }
-    return left + right;
-}
-
-std::int32_t AddRandom(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
-    const double p = std::vector<double>{0.05, 0.12, 0.25, 0.5, 0.9}[Uniform(random, 0, 4)];
-    for (std::int32_t a = 0; a < size; ++a) {
-        for (std::int32_t b = a + 1; b < size; ++b) {
-            if (Chance(random, p)) pairs.emplace_back(first + a, first + b);
-        }
-    }
-    return size;
-}
-
-std::int32_t AddTree(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
-    for (std::int32_t v = 1; v < size; ++v) {
-        pairs.emplace_back(first + Uniform(random, 0, v - 1), first + v);
-    }
-    return size;
-}
-
-std::int32_t AddPiece(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
-    if (size < 2) return 1;
-    switch (Uniform(random, 0, 6)) {
-        case 0:
-            return AddPath(first, size, pairs);
-        case 1:
-            return AddStar(first, size, pairs);
-        case 2:
-            return AddComplete(first, std::min(size, 24), pairs);
-        case 3: {
-            const std::int32_t rows = Uniform(random, 1, std::max(1, size / 2));
-            return AddGrid(first, rows, size / rows, pairs);
-        }
-        case 4: {
-            const std::int32_t left = Uniform(random, 1, std::min(size - 1, 12));
-            return AddCompleteBipartite(first, left, size - left, pairs);
-        }
-        case 5:
-            return AddTree(random, first, size, pairs);
-        default:
-            return AddRandom(random, first, size, pairs);
-    }
-}
-
-// One to four pieces, sometimes bridged, with shuffled node numbers, repeated links,
-// self-links and now and then nodes with no link to another.
-Network RandomNetwork(std::uint64_t seed, std::int32_t min_size, std::int32_t max_size) {
-    Random random(seed);
-    Network network;
-    const std::int32_t pieces = Uniform(random, 1, 4);
-    for (std::int32_t p = 0; p < pieces; ++p) {
-        const std::int32_t size = Uniform(random, min_size, max_size) / pieces + 1;
-        network.node_count += AddPiece(random, network.node_count + 1, size, network.pairs);
-    }
-    if (Chance(random, 0.2)) network.node_count += Uniform(random, 1, 3);  // left alone
-    const std::int32_t bridges = Chance(random, 0.5) ? Uniform(random, 1, 3) : 0;
-    for (std::int32_t b = 0; b < bridges; ++b) {
-        network.pairs.emplace_back(Uniform(random, 1, network.node_count),
-                                   Uniform(random, 1, network.node_count));
-    }
-    const std::size_t links = network.pairs.size();
-    for (std::size_t k = 0; k < links; ++k) {
-        if (Chance(random, 0.05)) network.pairs.push_back(network.pairs[k]);
-    }
-    for (std::int32_t v = 1; v <= network.node_count; ++v) {
-        if (Chance(random, 0.05)) network.pairs.emplace_back(v, v);
-    }
-    std::vector<std::int32_t> number(static_cast<std::size_t>(network.node_count) + 1);
-    std::iota(number.begin(), number.end(), 0);
-    if (Chance(random, 0.8)) std::shuffle(number.begin() + 1, number.end(), random);
-    for (auto& [a, b] : network.pairs) {
-        a = number[a];
-        b = number[b];
-    }
-    return network;
-}
+using Network = testing::PairNetwork;
+using testing::AddComplete;
+using testing::AddCompleteBipartite;
+using testing::AddGrid;
+using testing::AddPath;
+using testing::AddStar;
+using testing::RandomNetwork;
 
 void ExpectClose(const std::vector<double>& actual, const std::vector<double>& literal,
                  const char* what) {
@@ -424,33 +310,33 @@ void ExpectClose(double actual, double literal, const char* what) {
 // Integers exactly, binary64 values to 1e-12 of their size (the two sum in other orders); the
 // assortativity, which lies in [-1, 1], to 1e-12.
 void ExpectSameAsLiteral(const StandardMeasures& m, const StandardMeasures& literal) {
-    EXPECT_EQ(m.Component, literal.Component);
-    EXPECT_EQ(m.ComponentSize, literal.ComponentSize);
-    EXPECT_EQ(m.Eccentricity, literal.Eccentricity);
-    EXPECT_EQ(m.Triangles, literal.Triangles);
-    EXPECT_EQ(m.ComponentCount, literal.ComponentCount);
-    EXPECT_EQ(m.LargestComponentSize, literal.LargestComponentSize);
-    EXPECT_EQ(m.Diameter, literal.Diameter);
-    EXPECT_EQ(m.TriangleCount, literal.TriangleCount);
-    EXPECT_EQ(m.SimpleLinkCount, literal.SimpleLinkCount);
-    ExpectClose(m.HarmonicCloseness, literal.HarmonicCloseness, "harmonic closeness");
-    ExpectClose(m.ClosenessWf, literal.ClosenessWf, "closeness");
-    ExpectClose(m.BetweennessAllPaths, literal.BetweennessAllPaths, "betweenness");
-    ExpectClose(m.BetweennessAllPathsNormalized, literal.BetweennessAllPathsNormalized,
+    EXPECT_EQ(m.component, literal.component);
+    EXPECT_EQ(m.component_size, literal.component_size);
+    EXPECT_EQ(m.eccentricity, literal.eccentricity);
+    EXPECT_EQ(m.triangles, literal.triangles);
+    EXPECT_EQ(m.component_count, literal.component_count);
+    EXPECT_EQ(m.largest_component_size, literal.largest_component_size);
+    EXPECT_EQ(m.diameter, literal.diameter);
+    EXPECT_EQ(m.triangle_count, literal.triangle_count);
+    EXPECT_EQ(m.simple_link_count, literal.simple_link_count);
+    ExpectClose(m.harmonic_closeness, literal.harmonic_closeness, "harmonic closeness");
+    ExpectClose(m.closeness_wf, literal.closeness_wf, "closeness");
+    ExpectClose(m.betweenness_all_paths, literal.betweenness_all_paths, "betweenness");
+    ExpectClose(m.betweenness_all_paths_normalized, literal.betweenness_all_paths_normalized,
                 "normalised betweenness");
-    ExpectClose(m.Clustering, literal.Clustering, "clustering");
-    ExpectClose(m.AverageClustering, literal.AverageClustering, "average clustering");
-    ExpectClose(m.Transitivity, literal.Transitivity, "transitivity");
-    ExpectClose(m.Density, literal.Density, "density");
-    ASSERT_EQ(m.AverageShortestPathLength.has_value(),
-              literal.AverageShortestPathLength.has_value());
-    if (m.AverageShortestPathLength) {
-        ExpectClose(*m.AverageShortestPathLength, *literal.AverageShortestPathLength,
+    ExpectClose(m.clustering, literal.clustering, "clustering");
+    ExpectClose(m.average_clustering, literal.average_clustering, "average clustering");
+    ExpectClose(m.transitivity, literal.transitivity, "transitivity");
+    ExpectClose(m.density, literal.density, "density");
+    ASSERT_EQ(m.average_shortest_path_length.has_value(),
+              literal.average_shortest_path_length.has_value());
+    if (m.average_shortest_path_length) {
+        ExpectClose(*m.average_shortest_path_length, *literal.average_shortest_path_length,
                     "average path length");
     }
-    ASSERT_EQ(m.DegreeAssortativity.has_value(), literal.DegreeAssortativity.has_value());
-    if (m.DegreeAssortativity) {
-        EXPECT_NEAR(*m.DegreeAssortativity, *literal.DegreeAssortativity, 1e-12);
+    ASSERT_EQ(m.degree_assortativity.has_value(), literal.degree_assortativity.has_value());
+    if (m.degree_assortativity) {
+        EXPECT_NEAR(*m.degree_assortativity, *literal.degree_assortativity, 1e-12);
     }
 }
 
@@ -474,8 +360,9 @@ TEST_P(AgainstLiteral, EveryMeasure) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
                      " nodes");
         const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
-        ExpectSameAsLiteral(ComputeStandardMeasures(matrix, 1 + static_cast<unsigned>(k % 3)),
-                            testing::LiteralStandardMeasures(matrix));
+        ExpectSameAsLiteral(
+            ComputeStandardMeasures(matrix, {.thread_count = 1 + static_cast<unsigned>(k % 3)}),
+            testing::LiteralStandardMeasures(matrix));
         if (HasFailure()) return;
     }
 }
@@ -520,7 +407,7 @@ class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(Shapes, EveryMeasure) {
     const Network& network = GetParam().network;
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
-    ExpectSameAsLiteral(ComputeStandardMeasures(matrix, 3),
+    ExpectSameAsLiteral(ComputeStandardMeasures(matrix, {.thread_count = 3}),
                         testing::LiteralStandardMeasures(matrix));
 }
 
@@ -544,25 +431,25 @@ INSTANTIATE_TEST_SUITE_P(
 // The number of workers.
 
 void ExpectIdentical(const StandardMeasures& a, const StandardMeasures& b) {
-    EXPECT_EQ(a.Component, b.Component);
-    EXPECT_EQ(a.ComponentSize, b.ComponentSize);
-    EXPECT_EQ(a.Eccentricity, b.Eccentricity);
-    EXPECT_EQ(a.HarmonicCloseness, b.HarmonicCloseness);
-    EXPECT_EQ(a.ClosenessWf, b.ClosenessWf);
-    EXPECT_EQ(a.BetweennessAllPaths, b.BetweennessAllPaths);
-    EXPECT_EQ(a.BetweennessAllPathsNormalized, b.BetweennessAllPathsNormalized);
-    EXPECT_EQ(a.Clustering, b.Clustering);
-    EXPECT_EQ(a.Triangles, b.Triangles);
-    EXPECT_EQ(a.ComponentCount, b.ComponentCount);
-    EXPECT_EQ(a.LargestComponentSize, b.LargestComponentSize);
-    EXPECT_EQ(a.Diameter, b.Diameter);
-    EXPECT_EQ(a.AverageShortestPathLength, b.AverageShortestPathLength);
-    EXPECT_EQ(a.AverageClustering, b.AverageClustering);
-    EXPECT_EQ(a.Transitivity, b.Transitivity);
-    EXPECT_EQ(a.DegreeAssortativity, b.DegreeAssortativity);
-    EXPECT_EQ(a.Density, b.Density);
-    EXPECT_EQ(a.TriangleCount, b.TriangleCount);
-    EXPECT_EQ(a.SimpleLinkCount, b.SimpleLinkCount);
+    EXPECT_EQ(a.component, b.component);
+    EXPECT_EQ(a.component_size, b.component_size);
+    EXPECT_EQ(a.eccentricity, b.eccentricity);
+    EXPECT_EQ(a.harmonic_closeness, b.harmonic_closeness);
+    EXPECT_EQ(a.closeness_wf, b.closeness_wf);
+    EXPECT_EQ(a.betweenness_all_paths, b.betweenness_all_paths);
+    EXPECT_EQ(a.betweenness_all_paths_normalized, b.betweenness_all_paths_normalized);
+    EXPECT_EQ(a.clustering, b.clustering);
+    EXPECT_EQ(a.triangles, b.triangles);
+    EXPECT_EQ(a.component_count, b.component_count);
+    EXPECT_EQ(a.largest_component_size, b.largest_component_size);
+    EXPECT_EQ(a.diameter, b.diameter);
+    EXPECT_EQ(a.average_shortest_path_length, b.average_shortest_path_length);
+    EXPECT_EQ(a.average_clustering, b.average_clustering);
+    EXPECT_EQ(a.transitivity, b.transitivity);
+    EXPECT_EQ(a.degree_assortativity, b.degree_assortativity);
+    EXPECT_EQ(a.density, b.density);
+    EXPECT_EQ(a.triangle_count, b.triangle_count);
+    EXPECT_EQ(a.simple_link_count, b.simple_link_count);
 }
 
 // Dozens of batches whose shares of the betweenness are added in one order only: any other
@@ -573,10 +460,10 @@ TEST(StandardMeasures, SameBitsForAnyNumberOfWorkers) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
                      " nodes");
         const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
-        const StandardMeasures one = ComputeStandardMeasures(matrix, 1);
+        const StandardMeasures one = ComputeStandardMeasures(matrix, {.thread_count = 1});
         for (const unsigned threads : {2u, 3u, 7u}) {
             SCOPED_TRACE(std::to_string(threads) + " workers");
-            ExpectIdentical(ComputeStandardMeasures(matrix, threads), one);
+            ExpectIdentical(ComputeStandardMeasures(matrix, {.thread_count = threads}), one);
         }
     }
 }
@@ -589,11 +476,11 @@ TEST(StandardMeasures, LeaveTheCallersStatusFlagsAsTheyCame) {
     const Network network = RandomNetwork(7, 200, 300);
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     std::feclearexcept(FE_ALL_EXCEPT);
-    ComputeStandardMeasures(matrix, 1);
+    ComputeStandardMeasures(matrix, {.thread_count = 1});
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 
     std::feraiseexcept(FE_DIVBYZERO);  // pending before: still pending after, and alone
-    ComputeStandardMeasures(matrix, 1);
+    ComputeStandardMeasures(matrix, {.thread_count = 1});
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_DIVBYZERO);
     std::feclearexcept(FE_ALL_EXCEPT);
 }
@@ -620,14 +507,14 @@ TEST(StandardMeasures, PathCountsPastTheBinary64RangeRaiseNoFault) {
     }
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     std::feclearexcept(FE_ALL_EXCEPT);
-    const StandardMeasures m = ComputeStandardMeasures(matrix, 1);
+    const StandardMeasures m = ComputeStandardMeasures(matrix, {.thread_count = 1});
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
-    EXPECT_FALSE(std::isfinite(m.BetweennessAllPaths[network.node_count / 2]));
+    EXPECT_FALSE(std::isfinite(m.betweenness_all_paths[network.node_count / 2]));
 
     const StandardMeasures literal = testing::LiteralStandardMeasures(matrix);
-    EXPECT_EQ(m.Eccentricity, literal.Eccentricity);
-    ExpectClose(m.HarmonicCloseness, literal.HarmonicCloseness, "harmonic closeness");
-    ExpectClose(m.ClosenessWf, literal.ClosenessWf, "closeness");
+    EXPECT_EQ(m.eccentricity, literal.eccentricity);
+    ExpectClose(m.harmonic_closeness, literal.harmonic_closeness, "harmonic closeness");
+    ExpectClose(m.closeness_wf, literal.closeness_wf, "closeness");
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 

@@ -115,11 +115,11 @@ StandardMeasures LiteralStandardMeasures(const AdjacencyMatrix& matrix) {
     StandardMeasures m;
 
     // Distances: one search from every node.
-    m.Component.assign(size, 0);
-    m.ComponentSize.assign(size, 0);
-    m.Eccentricity.assign(size, 0);
-    m.HarmonicCloseness.assign(size, 0.0);
-    m.ClosenessWf.assign(size, 0.0);
+    m.component.assign(size, 0);
+    m.component_size.assign(size, 0);
+    m.eccentricity.assign(size, 0);
+    m.harmonic_closeness.assign(size, 0.0);
+    m.closeness_wf.assign(size, 0.0);
     std::vector<std::int32_t> lowest_reached(size, 0);
     std::int64_t all_distances = 0;
     std::int64_t connected_pairs = 0;
@@ -133,42 +133,42 @@ StandardMeasures LiteralStandardMeasures(const AdjacencyMatrix& matrix) {
             ++reached;
             sum += distance[v];
             lowest_reached[u] = std::min(lowest_reached[u], v);
-            m.Eccentricity[u] = std::max(m.Eccentricity[u], distance[v]);
-            if (v != u) m.HarmonicCloseness[u] += 1.0 / distance[v];
+            m.eccentricity[u] = std::max(m.eccentricity[u], distance[v]);
+            if (v != u) m.harmonic_closeness[u] += 1.0 / distance[v];
         }
-        m.ComponentSize[u] = reached;
-        m.Diameter = std::max(m.Diameter, m.Eccentricity[u]);
-        m.LargestComponentSize = std::max(m.LargestComponentSize, reached);
+        m.component_size[u] = reached;
+        m.diameter = std::max(m.diameter, m.eccentricity[u]);
+        m.largest_component_size = std::max(m.largest_component_size, reached);
         if (sum > 0 && n > 1) {
-            m.ClosenessWf[u] = (reached - 1.0) / static_cast<double>(sum) * (reached - 1.0) /
-                               static_cast<double>(n - 1);
+            m.closeness_wf[u] = (reached - 1.0) / static_cast<double>(sum) * (reached - 1.0) /
+                                static_cast<double>(n - 1);
         }
         all_distances += sum;
         connected_pairs += reached - 1;
     }
     if (connected_pairs > 0) {
-        m.AverageShortestPathLength =
+        m.average_shortest_path_length =
             static_cast<double>(all_distances) / static_cast<double>(connected_pairs);
     }
     // Components numbered in the order of their lowest nodes.
     std::map<std::int32_t, std::int32_t> number_of_lowest;
     for (std::int32_t u = 1; u <= n; ++u) number_of_lowest.emplace(lowest_reached[u], 0);
-    for (auto& [lowest, number] : number_of_lowest) number = ++m.ComponentCount;
-    for (std::int32_t u = 1; u <= n; ++u) m.Component[u] = number_of_lowest[lowest_reached[u]];
+    for (auto& [lowest, number] : number_of_lowest) number = ++m.component_count;
+    for (std::int32_t u = 1; u <= n; ++u) m.component[u] = number_of_lowest[lowest_reached[u]];
 
     // Betweenness: every pair counted from both ends, so half the sums.
-    m.BetweennessAllPaths = LiteralBrandesDependencySums(matrix);
-    for (double& b : m.BetweennessAllPaths) b /= 2.0;
+    m.betweenness_all_paths = LiteralBrandesDependencySums(matrix);
+    for (double& b : m.betweenness_all_paths) b /= 2.0;
     if (n > 2) {
         const double pairs = (n - 1.0) * (n - 2.0) / 2.0;
-        for (const double b : m.BetweennessAllPaths) {
-            m.BetweennessAllPathsNormalized.push_back(b / pairs);
+        for (const double b : m.betweenness_all_paths) {
+            m.betweenness_all_paths_normalized.push_back(b / pairs);
         }
     }
 
     // Triangles: each pair of neighbours of v that are linked.
-    m.Triangles.assign(size, 0);
-    m.Clustering.assign(size, 0.0);
+    m.triangles.assign(size, 0);
+    m.clustering.assign(size, 0.0);
     std::int64_t corner_count = 0;
     std::int64_t connected_triples = 0;
     double clustering_sum = 0.0;
@@ -177,29 +177,29 @@ StandardMeasures LiteralStandardMeasures(const AdjacencyMatrix& matrix) {
         const auto k = static_cast<std::int64_t>(neighbours.size());
         for (std::size_t a = 0; a < neighbours.size(); ++a) {
             for (std::size_t b = a + 1; b < neighbours.size(); ++b) {
-                if (matrix.Entry(neighbours[a], neighbours[b]) == 1) ++m.Triangles[v];
+                if (matrix.Entry(neighbours[a], neighbours[b]) == 1) ++m.triangles[v];
             }
         }
         if (k >= 2) {
-            m.Clustering[v] =
-                static_cast<double>(m.Triangles[v]) / (static_cast<double>(k * (k - 1)) / 2.0);
+            m.clustering[v] =
+                static_cast<double>(m.triangles[v]) / (static_cast<double>(k * (k - 1)) / 2.0);
         }
-        clustering_sum += m.Clustering[v];
-        corner_count += m.Triangles[v];
+        clustering_sum += m.clustering[v];
+        corner_count += m.triangles[v];
         connected_triples += k * (k - 1) / 2;
-        m.SimpleLinkCount += k;
+        m.simple_link_count += k;
     }
-    m.SimpleLinkCount /= 2;
-    m.TriangleCount = corner_count / 3;
-    if (n > 0) m.AverageClustering = clustering_sum / n;
-    if (m.TriangleCount > 0) {
-        m.Transitivity =
-            3.0 * static_cast<double>(m.TriangleCount) / static_cast<double>(connected_triples);
+    m.simple_link_count /= 2;
+    m.triangle_count = corner_count / 3;
+    if (n > 0) m.average_clustering = clustering_sum / n;
+    if (m.triangle_count > 0) {
+        m.transitivity =
+            3.0 * static_cast<double>(m.triangle_count) / static_cast<double>(connected_triples);
     }
     if (n > 1) {
-        m.Density = 2.0 * static_cast<double>(m.SimpleLinkCount) / (n * (n - 1.0));
+        m.density = 2.0 * static_cast<double>(m.simple_link_count) / (n * (n - 1.0));
     }
-    m.DegreeAssortativity = PearsonOfLinkEnds(matrix);
+    m.degree_assortativity = PearsonOfLinkEnds(matrix);
     return m;
 }
 

@@ -14,7 +14,7 @@
 namespace lumova {
 namespace {
 
-TailTestOptions Options(std::int64_t bootstrap, unsigned threads = 0) {
+TailTestOptions Options(std::int64_t bootstrap, unsigned threads = 4) {
     TailTestOptions options;
     options.bootstrap_count = bootstrap;
     options.seed = 5;

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "centrality/search_graph.hpp"
-#include "centrality/source_batch_search.hpp"
 #include "ground/run_control.hpp"
+#include "search/search_graph.hpp"
+#include "search/source_batch_search.hpp"
 
 namespace lumova {
 

@@ -21,6 +21,11 @@ unsigned DefaultThreadCount();
 // finishes them.
 void RunWorkers(unsigned count, const std::function<void(unsigned worker)>& work);
 
+// The threads the pool of this process keeps now for workers 1 and up (none in a child made by
+// fork until it runs workers of its own): their stacks and the allocator's pools are mapped
+// already, so that a worker on one of them takes no more than its working memory.
+unsigned KeptWorkerThreads();
+
 // Starts, on a thread of its own, the threads a RunWorkers of `count` workers keeps, where
 // they are not there yet, so that the first such call does not wait for them (fifteen threads
 // take about a millisecond to start). A RunWorkers before Wait may find them busy starting,

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "centrality/batch_kernel.hpp"
+#include "search/batch_kernel.hpp"
 
 namespace lumova::batch_kernel {
 namespace {

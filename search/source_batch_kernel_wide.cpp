@@ -4,7 +4,7 @@
 // MakeWideSearch and MakeWiderSearch stay defined and give the same counts.
 #include <memory>
 
-#include "centrality/batch_kernel.hpp"
+#include "search/batch_kernel.hpp"
 
 namespace lumova::batch_kernel {
 namespace {

@@ -1,4 +1,4 @@
-#include "centrality/search_workers.hpp"
+#include "search/search_workers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +58,29 @@ TEST(ChooseWorkers, TheWideKernelOnlyWhereMemoryTakesNoWorkerAway) {
     EXPECT_EQ(choice.kernel, SearchKernel::kPopcount);
     EXPECT_EQ(choice.workers, WorkersThatFit(room, static_cast<std::int64_t>(narrow), 15));
     EXPECT_GT(choice.workers, 8u);
-    // Under an address-space limit a thread's stack and pool count as well.
-    const std::uint64_t mapped = narrow + kThreadMappingBytes;
+    // Under an address-space limit what a worker's arrays map counts as well, and for each
+    // worker beyond the caller and the threads kept already its thread's stack and pool.
+    const std::uint64_t mapped = narrow + kWorkerMappingBytes;
+    const std::uint64_t thread = kThreadMappingBytes;
+    ASSERT_GT(2 * mapped, mapped + thread);  // else three on kept threads fit as two do
+    for (const std::uint64_t less : {0, 5}) {
+        choice = ChooseWorkers(SearchKernel::kPlain, true, n,
+                               AddressSpace(room_for(1, 3 * mapped + 2 * thread) - less), 15);
+        EXPECT_EQ(choice.kernel, SearchKernel::kPlain);
+        EXPECT_EQ(choice.workers, less == 0 ? 3u : 2u) << less << " bytes less";
+    }
     choice = ChooseWorkers(SearchKernel::kPlain, true, n, AddressSpace(room_for(3, mapped)), 15);
-    EXPECT_EQ(choice.kernel, SearchKernel::kPlain);
+    EXPECT_EQ(choice.workers, 2u);
+    choice = ChooseWorkers(SearchKernel::kPlain, true, n, AddressSpace(room_for(3, mapped)), 15,
+                           std::nullopt, 14);
+    EXPECT_EQ(choice.workers, 3u);
+    choice = ChooseWorkers(SearchKernel::kPlain, true, n,
+                           AddressSpace(room_for(1, 3 * mapped + thread)), 15, std::nullopt, 1);
     EXPECT_EQ(choice.workers, 3u);
     // The smallest room decides.
-    choice = ChooseWorkers(SearchKernel::kPlain, true, n,
-                           {room_for(6, mapped), room_for(2, narrow), room_for(9, narrow)}, 15);
+    choice = ChooseWorkers(
+        SearchKernel::kPlain, true, n,
+        {room_for(1, 6 * mapped + 5 * thread), room_for(2, narrow), room_for(9, narrow)}, 15);
     EXPECT_EQ(choice.workers, 2u);
     // A deep network never gets the wide kernel; nothing limits: all asked for.
     choice = ChooseWorkers(SearchKernel::kWide, false, n, {}, 15);

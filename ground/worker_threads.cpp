@@ -1,4 +1,4 @@
-#include "centrality/worker_threads.hpp"
+#include "ground/worker_threads.hpp"
 
 #include <pthread.h>
 #include <sched.h>
@@ -73,13 +73,16 @@ class WorkerPool {
         return *current;
     }
 
+    unsigned ThreadCount() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return static_cast<unsigned>(threads_.size());
+    }
+
     // Takes the pool for the calling thread's call, or says it is taken. An atomic flag, not a
     // mutex: a worker of the call, the caller itself among them, may ask again.
     bool Take() { return !taken_.exchange(true); }
     void Give() { taken_ = false; }
 
-    // Runs work(1) .. work(count - 1) on the kept threads (starting those missing) while the
-    // caller runs work(0), and waits for them. Only between Take and Give.
     // Starts the kept threads a call of `count` workers uses that are not there yet. Only
     // between Take and Give.
     void Start(unsigned count) {
@@ -87,6 +90,8 @@ class WorkerPool {
         StartLocked(count);
     }
 
+    // Runs work(1) .. work(count - 1) on the kept threads (starting those missing) while the
+    // caller runs work(0), and waits for them. Only between Take and Give.
     void Run(unsigned count, const std::function<void(unsigned)>& work) {
         CallerState state;
         std::fegetenv(&state.environment);
@@ -179,6 +184,8 @@ class WorkerPool {
 };
 
 }  // namespace
+
+unsigned KeptWorkerThreads() { return WorkerPool::OfThisProcess().ThreadCount(); }
 
 WorkersStarting::WorkersStarting(unsigned count) {
     if (count <= 1) return;

@@ -1,4 +1,4 @@
-#include "centrality/huge_pages.hpp"
+#include "ground/huge_pages.hpp"
 
 #include <gtest/gtest.h>
 

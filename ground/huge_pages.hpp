@@ -24,6 +24,7 @@ void AdviseHugePages(void* data, std::size_t bytes);
 // reused: the chunk is, whole, once all of them are back, so it suits arrays sized once, not
 // ones that grow. A block may be given back on any thread.
 inline constexpr std::size_t kArenaFromBytes = std::size_t{64} << 10;
+inline constexpr std::size_t kArenaChunkBytes = 4 * kHugePageBytes;
 void* TakeFromThreadArena(std::size_t bytes, std::size_t alignment);
 void GiveBackToArena(void* data);
 // Gives the chunks no block is in back to the system.

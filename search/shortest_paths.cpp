@@ -1,19 +1,19 @@
-#include "centrality/shortest_paths.hpp"
+#include "search/shortest_paths.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <numeric>
 #include <optional>
 
-#include "centrality/search_workers.hpp"
-#include "centrality/worker_threads.hpp"
 #include "ground/memory_limits.hpp"
 #include "ground/real80.hpp"
+#include "ground/worker_threads.hpp"
+#include "search/search_workers.hpp"
 
 namespace lumova {
 
 PathCounters SearchBatches(const SearchGraph& graph, std::span<const std::int32_t> batches,
-                           SearchKernel kernel, unsigned thread_count, RunControl* control) {
+                           SearchKernel kernel, unsigned workers, RunControl* control) {
     const std::int32_t n = graph.node_count;
     const std::int32_t width = SourcesPerBatch(kernel);
     const auto size = static_cast<std::size_t>(n) + 1;
@@ -26,13 +26,12 @@ PathCounters SearchBatches(const SearchGraph& graph, std::span<const std::int32_
     // cost. Each worker adds the inner-node counts into its own integer tallies (by position);
     // a batch writes only its own sources' distance sums and reached counts.
     const auto batch_count = static_cast<std::int64_t>(batches.size());
-    const unsigned requested = thread_count == 0 ? DefaultThreadCount() : thread_count;
-    const unsigned workers = static_cast<unsigned>(
-        std::max<std::int64_t>(1, std::min<std::int64_t>(requested, batch_count)));
-    std::vector<std::vector<std::int64_t>> inner_counts(workers);
+    const unsigned running = static_cast<unsigned>(
+        std::max<std::int64_t>(1, std::min<std::int64_t>(workers, batch_count)));
+    std::vector<std::vector<std::int64_t>> inner_counts(running);
     std::atomic<std::int64_t> next{0};
 
-    RunWorkers(workers, [&](unsigned worker) {
+    RunWorkers(running, [&](unsigned worker) {
         try {
             const std::unique_ptr<BatchSearch> search = MakeBatchSearch(graph, kernel, control);
             std::vector<std::int64_t>& mine = inner_counts[worker];
@@ -91,15 +90,15 @@ ShortestPathResults MergePathCounters(const PathCounters& counters) {
     return results;
 }
 
-ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
-                             const SearchSettings& settings, RunControl* control) {
+ShortestPathResults SearchFromEveryNode(const AdjacencyMatrix& matrix, const SearchOptions& options,
+                                        RunControl* control) {
     const std::int32_t n = matrix.NodeCount();
     StartCount(control, "sources", n);
-    const SearchGraph graph = BuildSearchGraph(matrix, settings.order);
-    std::vector<std::int32_t> batches(static_cast<std::size_t>(BatchCount(n, settings.kernel)));
+    const SearchGraph graph = BuildSearchGraph(matrix, options.order);
+    std::vector<std::int32_t> batches(static_cast<std::size_t>(BatchCount(n, options.kernel)));
     std::iota(batches.begin(), batches.end(), 0);
-    const unsigned workers = settings.workers != 0 ? settings.workers : thread_count;
-    return MergePathCounters(SearchBatches(graph, batches, settings.kernel, workers, control));
+    return MergePathCounters(
+        SearchBatches(graph, batches, options.kernel, options.workers, control));
 }
 
 namespace {
@@ -123,7 +122,7 @@ std::int64_t LevelsFromFirstNode(const AdjacencyMatrix& matrix) {
 
 }  // namespace
 
-SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thread_count) {
+SearchOptions DefaultSearchOptions(const AdjacencyMatrix& matrix, unsigned thread_count) {
     const std::int32_t n = matrix.NodeCount();
     // The room left once the search's copy of the network and its counters are made.
     MemoryHeadroom room = HeadroomForWorkers();
@@ -133,25 +132,19 @@ SearchSettings DefaultSearchSettings(const AdjacencyMatrix& matrix, unsigned thr
          {&room.address_space, &room.control_group, &room.available}) {
         if (left->has_value()) *left = **left > shared ? **left - shared : 0;
     }
-    SearchSettings settings;
+    SearchOptions options;
     const std::int64_t levels = LevelsFromFirstNode(matrix);
-    if (levels > kSingleSourceLevels && !KernelAskedFor()) settings.kernel = SearchKernel::kSingle;
+    if (levels > kSingleSourceLevels && !KernelAskedFor()) options.kernel = SearchKernel::kSingle;
     // A kernel asked for runs as asked (ChooseWorkers still narrows it where memory is short).
     // The cache decides only whether a shallow network, not asked for a kernel, goes 512-bit.
-    const bool wide_pays = settings.kernel == SearchKernel::kWide && levels <= kWideKernelLevels;
+    const bool wide_pays = options.kernel == SearchKernel::kWide && levels <= kWideKernelLevels;
     const bool wider_may_pay = wide_pays && !KernelAskedFor();
     const WorkerChoice choice =
-        ChooseWorkers(settings.kernel, wide_pays || KernelAskedFor(), n, room,
-                      thread_count == 0 ? DefaultThreadCount() : thread_count,
-                      wider_may_pay ? LastLevelCacheBytes() : std::nullopt);
-    settings.kernel = choice.kernel;
-    settings.workers = choice.workers;
-    return settings;
-}
-
-ShortestPathResults Dijkstra(const AdjacencyMatrix& matrix, unsigned thread_count,
-                             RunControl* control) {
-    return Dijkstra(matrix, thread_count, DefaultSearchSettings(matrix, thread_count), control);
+        ChooseWorkers(options.kernel, wide_pays || KernelAskedFor(), n, room, thread_count,
+                      wider_may_pay ? LastLevelCacheBytes() : std::nullopt, KeptWorkerThreads());
+    options.kernel = choice.kernel;
+    options.workers = choice.workers;
+    return options;
 }
 
 }  // namespace lumova

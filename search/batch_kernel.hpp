@@ -1,6 +1,6 @@
 #pragma once
 // The search of one batch of sources, written once for a word of K x 64 bits per node (one bit
-// per source) and built for each kind of processor by the kernels' own files
+// per source, batch_bits.hpp) and built for each kind of processor by the kernels' own files
 // (source_batch_search.cpp, source_batch_kernel_avx2.cpp, source_batch_kernel_wide.cpp): every
 // function here is inline and is compiled into the entry point of its kernel, with that
 // kernel's instruction set. Read by those files only; the rest of the program sees BatchSearch
@@ -8,308 +8,21 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "centrality/huge_pages.hpp"
-#include "centrality/search_graph.hpp"
-#include "centrality/source_batch_search.hpp"
 #include "ground/run_control.hpp"
+#include "search/batch_bits.hpp"
+#include "search/level_list.hpp"
+#include "search/search_graph.hpp"
+#include "search/sliced_counter.hpp"
+#include "search/source_batch_search.hpp"
 
 namespace lumova::batch_kernel {
-
-// Four 64-bit lanes in one vector register where the processor has them; plain code otherwise.
-using Vector4 = std::uint64_t __attribute__((vector_size(32)));
-
-// Eight lanes as two of those. A vector type of 64 bytes would not do: where the processor has
-// no 64-byte registers the compiler takes such a type apart lane by lane, and the search ran at
-// less than half the speed of the 32-byte one.
-struct Vector8 {
-    Vector4 low{};
-    Vector4 high{};
-
-    std::uint64_t operator[](int i) const { return i < 4 ? low[i] : high[i - 4]; }
-    void Set(int i, std::uint64_t word) {
-        if (i < 4) {
-            low[i] = word;
-        } else {
-            high[i - 4] = word;
-        }
-    }
-    friend Vector8 operator&(const Vector8& a, const Vector8& b) {
-        return {a.low & b.low, a.high & b.high};
-    }
-    friend Vector8 operator|(const Vector8& a, const Vector8& b) {
-        return {a.low | b.low, a.high | b.high};
-    }
-    friend Vector8 operator^(const Vector8& a, const Vector8& b) {
-        return {a.low ^ b.low, a.high ^ b.high};
-    }
-    friend Vector8 operator~(const Vector8& a) { return {~a.low, ~a.high}; }
-    Vector8& operator|=(const Vector8& b) {
-        low |= b.low;
-        high |= b.high;
-        return *this;
-    }
-    Vector8& operator&=(const Vector8& b) {
-        low &= b.low;
-        high &= b.high;
-        return *this;
-    }
-    Vector8& operator^=(const Vector8& b) {
-        low ^= b.low;
-        high ^= b.high;
-        return *this;
-    }
-};
-
-// One bit per source of a batch: source b is bit b % 64 of lane b / 64. Aligned to its size
-// everywhere: the baseline target aligns a 32-byte vector to 16 bytes only, while the AVX2 code
-// takes 32 for granted.
-template <int K>
-struct alignas(8 * K) Bits {
-    static_assert(K == 1 || K == 4 || K == 8);
-    std::conditional_t<K == 1, std::uint64_t, std::conditional_t<K == 4, Vector4, Vector8>> v{};
-
-    std::uint64_t Lane(int i) const {
-        if constexpr (K == 1) {
-            return v;
-        } else {
-            return v[i];
-        }
-    }
-    void SetLane(int i, std::uint64_t word) {
-        if constexpr (K == 1) {
-            v = word;
-        } else if constexpr (K == 4) {
-            v[i] = word;
-        } else {
-            v.Set(i, word);
-        }
-    }
-    bool Any() const {
-        if constexpr (K == 1) {
-            return v != 0;
-        } else if constexpr (K == 4) {
-            return (v[0] | v[1] | v[2] | v[3]) != 0;
-        } else {
-            const Vector4 either = v.low | v.high;
-            return (either[0] | either[1] | either[2] | either[3]) != 0;
-        }
-    }
-    int Popcount() const {
-        int count = 0;
-        for (int i = 0; i < K; ++i) count += std::popcount(Lane(i));
-        return count;
-    }
-    // Bits 0 .. count - 1; none for count <= 0.
-    static Bits Below(std::int64_t count) {
-        Bits bits;
-        for (int i = 0; i < K; ++i) {
-            const std::int64_t in_lane = count - std::int64_t{64} * i;
-            bits.SetLane(i, in_lane <= 0    ? 0
-                            : in_lane >= 64 ? ~std::uint64_t{0}
-                                            : (std::uint64_t{1} << in_lane) - 1);
-        }
-        return bits;
-    }
-    static Bits Bit(int b) {
-        Bits bits;
-        bits.SetLane(b / 64, std::uint64_t{1} << (b % 64));
-        return bits;
-    }
-};
-
-template <int K>
-inline Bits<K> operator&(const Bits<K>& a, const Bits<K>& b) {
-    return {a.v & b.v};
-}
-template <int K>
-inline Bits<K> operator|(const Bits<K>& a, const Bits<K>& b) {
-    return {a.v | b.v};
-}
-template <int K>
-inline Bits<K> operator^(const Bits<K>& a, const Bits<K>& b) {
-    return {a.v ^ b.v};
-}
-template <int K>
-inline Bits<K> operator~(const Bits<K>& a) {
-    return {~a.v};
-}
-template <int K>
-inline Bits<K>& operator|=(Bits<K>& a, const Bits<K>& b) {
-    a.v |= b.v;
-    return a;
-}
-template <int K>
-inline Bits<K>& operator&=(Bits<K>& a, const Bits<K>& b) {
-    a.v &= b.v;
-    return a;
-}
-template <int K>
-inline Bits<K>& operator^=(Bits<K>& a, const Bits<K>& b) {
-    a.v ^= b.v;
-    return a;
-}
-template <int K>
-inline bool operator==(const Bits<K>& a, const Bits<K>& b) {
-    return !(a ^ b).Any();
-}
-
-// For each source separately, a count kept bit-sliced: slice k holds bit k of every source's
-// count, so that adding one to the count of a set of sources, or adding two such counters, is a
-// few bitwise operations whatever the number of sources.
-// What a kernel's instruction set does faster than the generic code: whether a word has a bit set.
-struct GenericOps {
-    template <int K>
-    static bool Any(const Bits<K>& a) {
-        return a.Any();
-    }
-};
-
-template <int K, int S, class Ops>
-class SlicedCounter {
-  public:
-    // Adds 2^from to the count of each source of `added`.
-    void Add(const Bits<K>& added, int from = 0) {
-        Bits<K> word = added;
-        for (int k = from; Ops::Any(word); ++k) {
-            const Bits<K> carry = slices_[k] & word;
-            slices_[k] ^= word;
-            word = carry;
-            if (k >= used_) used_ = k + 1;
-        }
-    }
-    // Adds one to the count of each source of each of the words. One Add a word ripples as far
-    // as the largest of the counts it touches goes, with a branch a slice no predictor guesses;
-    // here sixteen words at a time go through a tree of carry-save adders, a few operations a
-    // word without a branch, into running ones, twos, fours and eights, and only what the
-    // tree carries out is added to the counter: one Add for sixteen words.
-    void AddEach(const Bits<K>* words, std::size_t count) {
-        Bits<K> ones;
-        Bits<K> twos;
-        Bits<K> fours;
-        Bits<K> eights;
-        std::size_t i = 0;
-        for (; i + 16 <= count; i += 16) {
-            const Bits<K> eights_a = EightsOf(words + i, ones, twos, fours);
-            const Bits<K> eights_b = EightsOf(words + i + 8, ones, twos, fours);
-            Bits<K> sixteens;
-            CarrySave(sixteens, eights, eights_a, eights_b);
-            Add(sixteens, 4);
-        }
-        for (; i < count; ++i) Add(words[i]);
-        Add(eights, 3);
-        Add(fours, 2);
-        Add(twos, 1);
-        Add(ones);
-    }
-    template <int S2>
-    void Add(const SlicedCounter<K, S2, Ops>& other) {
-        Bits<K> carry;
-        int k = 0;
-        for (; k < other.used_; ++k) {
-            const Bits<K> a = slices_[k];
-            const Bits<K> x = other.slices_[k];
-            slices_[k] = a ^ x ^ carry;
-            carry = (a & x) | (carry & (a ^ x));
-        }
-        for (; Ops::Any(carry); ++k) {
-            const Bits<K> a = slices_[k];
-            slices_[k] = a ^ carry;
-            carry &= a;
-        }
-        if (k > used_) used_ = k;
-    }
-    std::int64_t Count(int source) const {
-        std::int64_t count = 0;
-        for (int k = 0; k < used_; ++k) {
-            count |= static_cast<std::int64_t>((slices_[k].Lane(source / 64) >> (source % 64)) & 1)
-                     << k;
-        }
-        return count;
-    }
-
-  private:
-    // Eight words into the running ones, twos and fours, and what carries out of the fours.
-    static Bits<K> EightsOf(const Bits<K>* w, Bits<K>& ones, Bits<K>& twos, Bits<K>& fours) {
-        Bits<K> twos_a;
-        Bits<K> twos_b;
-        Bits<K> fours_a;
-        Bits<K> fours_b;
-        Bits<K> eights;
-        CarrySave(twos_a, ones, w[0], w[1]);
-        CarrySave(twos_b, ones, w[2], w[3]);
-        CarrySave(fours_a, twos, twos_a, twos_b);
-        CarrySave(twos_a, ones, w[4], w[5]);
-        CarrySave(twos_b, ones, w[6], w[7]);
-        CarrySave(fours_b, twos, twos_a, twos_b);
-        CarrySave(eights, fours, fours_a, fours_b);
-        return eights;
-    }
-    // sum + a + b, bit by bit, as sum (the low bits, in place) and carry (the high ones).
-    static void CarrySave(Bits<K>& carry, Bits<K>& sum, const Bits<K>& a, const Bits<K>& b) {
-        const Bits<K> half = sum ^ a;
-        carry = (sum & a) | (half & b);
-        sum = half ^ b;
-    }
-
-    template <int, int, class>
-    friend class SlicedCounter;
-    Bits<K> slices_[S] = {};
-    int used_ = 0;
-};
-
-// Levels of a batch's search, or a run of them: level `first` + i is entries start[i] ..
-// start[i + 1] - 1, each a node and the sources that reach it at that distance.
-// The search's arrays that grow with the network, on huge pages where granted (huge_pages).
-template <class T>
-using LargeArray = std::vector<T, HugePageAllocator<T>>;
-
-template <class Word>
-struct LevelList {
-    LargeArray<std::int32_t> nodes;
-    LargeArray<Word> masks;
-    std::vector<std::size_t> start{0};
-    std::int32_t first = 0;
-
-    void Reset(std::int32_t first_level) {
-        nodes.clear();
-        masks.clear();
-        start.assign(1, 0);
-        first = first_level;
-    }
-    void EndLevel() { start.push_back(nodes.size()); }
-    std::size_t Begin(std::int32_t level) const {
-        return start[static_cast<std::size_t>(level - first)];
-    }
-    std::size_t End(std::int32_t level) const {
-        return start[static_cast<std::size_t>(level - first) + 1];
-    }
-    std::int32_t Last() const { return first + static_cast<std::int32_t>(start.size()) - 2; }
-    std::size_t Entries() const { return nodes.size(); }
-    // Appends level `level` of `from` as the next level.
-    void Append(const LevelList& from, std::int32_t level) {
-        const auto begin = static_cast<std::ptrdiff_t>(from.Begin(level));
-        const auto end = static_cast<std::ptrdiff_t>(from.End(level));
-        nodes.insert(nodes.end(), from.nodes.begin() + begin, from.nodes.begin() + end);
-        masks.insert(masks.end(), from.masks.begin() + begin, from.masks.begin() + end);
-        EndLevel();
-    }
-    // Forgets the levels before `level`.
-    void DropBefore(std::int32_t level) {
-        const std::size_t cut = Begin(level);
-        nodes.erase(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(cut));
-        masks.erase(masks.begin(), masks.begin() + static_cast<std::ptrdiff_t>(cut));
-        start.erase(start.begin(), start.begin() + (level - first));
-        for (std::size_t& s : start) s -= cut;
-        first = level;
-    }
-};
 
 // The slices of a pending count every node has, for counts below 2^8 (Kernel::pending_low_):
 // 6 left a block of high slices with two thirds of the nodes of a random network of 100,000
@@ -839,8 +552,8 @@ class Kernel {
     LargeArray<std::int32_t> high_block_;
     LargeArray<Word> high_pool_;
     std::vector<std::int32_t> free_blocks_;
-    // The counts one node passes up, bit-sliced like pending_, and the parents found for it
-    // (at most one per source): two sets, for an entry and the one before it (CountLevel).
+    // The counts one node passes up, bit-sliced like the pending counts, and the parents found for
+    // it (at most one per source): two sets, for an entry and the one before it (CountLevel).
     std::vector<Word> subtree_;
     std::pair<std::int32_t, Word> parents_[2][kSources + 1];
     // The levels of the search kept now: all of them from level -1 (none) while they fit in

@@ -1,4 +1,4 @@
-#include "centrality/shortest_paths.hpp"
+#include "search/shortest_paths.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,21 +17,28 @@
 #include "centrality/betweenness_centrality.hpp"
 #include "centrality/centrality_block.hpp"
 #include "centrality/closeness_centrality.hpp"
-#include "centrality/search_workers.hpp"
 #include "ground/arithmetic_environment.hpp"
 #include "ground/real80.hpp"
+#include "search/search_workers.hpp"
 #include "tests/support/defined_scan.hpp"
+#include "tests/support/random_networks.hpp"
 
 namespace lumova {
 namespace {
 
-using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+using Pairs = testing::NodePairs;
+using Network = testing::PairNetwork;
 using Counts = std::vector<std::int64_t>;
+using testing::AddPiece;
+using testing::PreferentialAttachment;
+using testing::Random;
+using testing::RandomNetwork;
+using testing::Uniform;
 
-struct Network {
-    std::int32_t node_count = 0;
-    Pairs pairs;
-};
+// The search as a run asks for it, on `threads` workers.
+ShortestPathResults Search(const AdjacencyMatrix& matrix, unsigned threads) {
+    return SearchFromEveryNode(matrix, DefaultSearchOptions(matrix, threads));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Hand-worked networks.
@@ -52,14 +59,14 @@ class WorkedNetworks : public ::testing::TestWithParam<WorkedCase> {};
 TEST_P(WorkedNetworks, DistancesPathsAndPairs) {
     const WorkedCase& c = GetParam();
     const AdjacencyMatrix matrix = AdjacencyFromPairs(c.node_count, c.pairs);
-    const ShortestPathResults results = Dijkstra(matrix, 1);
+    const ShortestPathResults results = Search(matrix, 1);
     EXPECT_EQ(results.DistanceSums, c.distance_sums);
     EXPECT_EQ(results.PathCounts, c.path_counts);
     EXPECT_EQ(results.ConnectedPairCount, c.connected_pairs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Dijkstra, WorkedNetworks,
+    SearchFromEveryNode, WorkedNetworks,
     ::testing::Values(
         // 1 - 2 - 3
         WorkedCase{"Path", 3, {{1, 2}, {2, 3}}, {0, 3, 2, 3}, {0, 2, 3, 2}, 3},
@@ -85,106 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 // The search against the defined scan on seeded random networks.
-
-using Random = std::mt19937_64;
-
-std::int32_t Uniform(Random& random, std::int32_t low, std::int32_t high) {
-    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
-}
-
-bool Chance(Random& random, double p) { return std::bernoulli_distribution(p)(random); }
-
-// Pieces are built on nodes first .. first + size - 1.
-void AddRandom(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
-    const double p = std::vector<double>{0.05, 0.12, 0.25, 0.5, 0.9}[Uniform(random, 0, 4)];
-    for (std::int32_t a = 0; a < size; ++a) {
-        for (std::int32_t b = a + 1; b < size; ++b) {
-            if (Chance(random, p)) pairs.emplace_back(first + a, first + b);
-        }
-    }
-}
-
-void AddRing(std::int32_t first, std::int32_t size, Pairs& pairs) {
-    for (std::int32_t a = 0; a + 1 < size; ++a) pairs.emplace_back(first + a, first + a + 1);
-    if (size > 2) pairs.emplace_back(first + size - 1, first);
-}
-
-void AddGrid(std::int32_t first, std::int32_t rows, std::int32_t columns, Pairs& pairs) {
-    for (std::int32_t r = 0; r < rows; ++r) {
-        for (std::int32_t c = 0; c < columns; ++c) {
-            const std::int32_t v = first + r * columns + c;
-            if (c + 1 < columns) pairs.emplace_back(v, v + 1);
-            if (r + 1 < rows) pairs.emplace_back(v, v + columns);
-        }
-    }
-}
-
-void AddCompleteBipartite(std::int32_t first, std::int32_t left, std::int32_t right, Pairs& pairs) {
-    for (std::int32_t a = 0; a < left; ++a) {
-        for (std::int32_t b = 0; b < right; ++b) pairs.emplace_back(first + a, first + left + b);
-    }
-}
-
-void AddTree(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
-    for (std::int32_t v = 1; v < size; ++v)
-        pairs.emplace_back(first + Uniform(random, 0, v - 1), first + v);
-}
-
-// One piece of `random`'s choosing with about `size` nodes; returns the nodes it used.
-std::int32_t AddPiece(Random& random, std::int32_t first, std::int32_t size, Pairs& pairs) {
-    switch (size < 2 ? 0 : Uniform(random, 0, 4)) {
-        case 0:
-            AddRandom(random, first, size, pairs);
-            return size;
-        case 1:
-            AddRing(first, size, pairs);
-            return size;
-        case 2: {
-            const std::int32_t rows = Uniform(random, 1, std::max(1, size / 2));
-            const std::int32_t columns = size / rows;
-            AddGrid(first, rows, columns, pairs);
-            return rows * columns;
-        }
-        case 3: {
-            const std::int32_t left = Uniform(random, 1, size - 1);
-            AddCompleteBipartite(first, left, size - left, pairs);
-            return size;
-        }
-        default:
-            AddTree(random, first, size, pairs);
-            return size;
-    }
-}
-
-// A network of one to four pieces, sometimes bridged, with shuffled node numbers, some
-// self-links and now and then a node with no link to another.
-Network RandomNetwork(std::uint64_t seed, std::int32_t min_size, std::int32_t max_size) {
-    Random random(seed);
-    Network network;
-    const std::int32_t pieces = Uniform(random, 1, 4);
-    for (std::int32_t p = 0; p < pieces; ++p) {
-        const std::int32_t size = Uniform(random, min_size, max_size) / pieces + 1;
-        network.node_count += AddPiece(random, network.node_count + 1, size, network.pairs);
-    }
-    if (Chance(random, 0.15)) ++network.node_count;  // left without links
-    const std::int32_t bridges = Chance(random, 0.5) ? Uniform(random, 0, 3) : 0;
-    for (std::int32_t b = 0; b < bridges; ++b) {
-        const std::int32_t x = Uniform(random, 1, network.node_count);
-        const std::int32_t y = Uniform(random, 1, network.node_count);
-        if (x != y) network.pairs.emplace_back(x, y);
-    }
-    for (std::int32_t v = 1; v <= network.node_count; ++v) {
-        if (Chance(random, 0.1)) network.pairs.emplace_back(v, v);
-    }
-    std::vector<std::int32_t> number(static_cast<std::size_t>(network.node_count) + 1);
-    std::iota(number.begin(), number.end(), 0);
-    if (Chance(random, 0.8)) std::shuffle(number.begin() + 1, number.end(), random);
-    for (auto& [a, b] : network.pairs) {
-        a = number[a];
-        b = number[b];
-    }
-    return network;
-}
 
 NodeTable NumberedNodes(std::int32_t node_count) {
     LinkTable table;
@@ -221,7 +128,7 @@ void ExpectSameAsDefinedScan(const Network& network, unsigned threads) {
     SetUpArithmeticEnvironment();
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     const testing::DefinedScanResults defined = testing::DefinedScan(matrix);
-    const ShortestPathResults results = Dijkstra(matrix, threads);
+    const ShortestPathResults results = Search(matrix, threads);
 
     bool isolated = false;
     for (std::int32_t v = 1; v <= network.node_count; ++v) {
@@ -278,7 +185,7 @@ TEST_P(AgainstDefinedScan, SameDistancesPathCountsPairsAndLines) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Dijkstra, AgainstDefinedScan,
+INSTANTIATE_TEST_SUITE_P(SearchFromEveryNode, AgainstDefinedScan,
                          ::testing::Values(RandomFamily{"Tiny", 1000, 200, 2, 8},
                                            RandomFamily{"Small", 2000, 250, 8, 30},
                                            // More than one batch of 64 sources.
@@ -326,36 +233,18 @@ ShortestPathResults PlainSearch(const AdjacencyMatrix& matrix) {
     return results;
 }
 
-TEST(Dijkstra, LargerNetworksAgainstPlainSearch) {
+TEST(SearchFromEveryNode, LargerNetworksAgainstPlainSearch) {
     for (const std::uint64_t seed : {11u, 12u, 13u}) {
         const Network network = RandomNetwork(seed, 300, 900);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(network.node_count) +
                      " nodes");
         const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
         const ShortestPathResults plain = PlainSearch(matrix);
-        const ShortestPathResults results = Dijkstra(matrix, 4);
+        const ShortestPathResults results = Search(matrix, 4);
         EXPECT_EQ(results.DistanceSums, plain.DistanceSums);
         EXPECT_EQ(results.PathCounts, plain.PathCounts);
         EXPECT_EQ(results.ConnectedPairCount, plain.ConnectedPairCount);
     }
-}
-
-Pairs PreferentialAttachment(std::int32_t nodes, std::int32_t per_node, std::uint64_t seed) {
-    Random random(seed);
-    Pairs pairs;
-    std::vector<std::int32_t> ends;
-    for (std::int32_t v = 2; v <= nodes; ++v) {
-        for (std::int32_t k = 0; k < per_node; ++k) {
-            const std::int32_t w =
-                ends.empty()
-                    ? 1
-                    : ends[std::uniform_int_distribution<std::size_t>(0, ends.size() - 1)(random)];
-            pairs.emplace_back(w, v);
-            ends.push_back(w);
-            ends.push_back(v);
-        }
-    }
-    return pairs;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -406,7 +295,8 @@ TEST_P(EveryKernel, SameAsThePlainSearch) {
         for (const SearchOrder order : {SearchOrder::kOwnNumbers, SearchOrder::kBreadthFirst}) {
             SCOPED_TRACE("kernel " + std::to_string(static_cast<int>(kernel)) + ", order " +
                          std::to_string(static_cast<int>(order)));
-            const ShortestPathResults results = Dijkstra(matrix, 3, SearchSettings{kernel, order});
+            const ShortestPathResults results =
+                SearchFromEveryNode(matrix, SearchOptions{kernel, order, 3});
             EXPECT_EQ(results.DistanceSums, plain.DistanceSums);
             EXPECT_EQ(results.PathCounts, plain.PathCounts);
             EXPECT_EQ(results.ConnectedPairCount, plain.ConnectedPairCount);
@@ -416,7 +306,7 @@ TEST_P(EveryKernel, SameAsThePlainSearch) {
 
 // Node counts that 64, 256 and 512 do not divide, and one that 512 does.
 INSTANTIATE_TEST_SUITE_P(
-    Dijkstra, EveryKernel,
+    SearchFromEveryNode, EveryKernel,
     ::testing::Values(ShapeCase{"Random", RandomNetwork(31, 500, 700)},
                       ShapeCase{"RandomWithSelfLinks", RandomNetwork(32, 250, 300)},
                       ShapeCase{"PreferentialAttachment", {601, PreferentialAttachment(601, 3, 5)}},
@@ -427,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The batches searched in two parts (as separate processes would) and their counters added give
 // what one search of them all gives.
-TEST(Dijkstra, CountersOfSeparateBatchesAddUp) {
+TEST(SearchFromEveryNode, CountersOfSeparateBatchesAddUp) {
     const Network network = RandomNetwork(41, 600, 800);
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
     const SearchKernel kernel = SearchKernel::kPlain;
@@ -441,7 +331,7 @@ TEST(Dijkstra, CountersOfSeparateBatchesAddUp) {
     PathCounters sum = SearchBatches(graph, even, kernel, 2, nullptr);
     AddPathCounters(SearchBatches(graph, odd, kernel, 1, nullptr), sum);
     const ShortestPathResults results = MergePathCounters(sum);
-    const ShortestPathResults whole = Dijkstra(matrix, 1);
+    const ShortestPathResults whole = Search(matrix, 1);
     EXPECT_EQ(results.DistanceSums, whole.DistanceSums);
     EXPECT_EQ(results.PathCounts, whole.PathCounts);
     EXPECT_EQ(results.ConnectedPairCount, whole.ConnectedPairCount);
@@ -450,13 +340,13 @@ TEST(Dijkstra, CountersOfSeparateBatchesAddUp) {
 // ---------------------------------------------------------------------------------------------
 // Past the limits of the defined scan.
 
-TEST(Dijkstra, PathsOf12345HopsAndMoreAreStillPaths) {
+TEST(SearchFromEveryNode, PathsOf12345HopsAndMoreAreStillPaths) {
     // 1 - 2 - ... - 12400: the defined scan's "no link" distance 12345 would cut the pairs
     // 12345 hops or more apart.
     const std::int32_t n = 12400;
     Pairs pairs;
     for (std::int32_t v = 1; v < n; ++v) pairs.emplace_back(v, v + 1);
-    const ShortestPathResults results = Dijkstra(AdjacencyFromPairs(n, pairs), 0);
+    const ShortestPathResults results = Search(AdjacencyFromPairs(n, pairs), 4);
     const std::int64_t pairs_count = static_cast<std::int64_t>(n) * (n - 1) / 2;
     EXPECT_EQ(results.ConnectedPairCount, static_cast<Real80>(pairs_count));
     EXPECT_EQ(results.DistanceSums[1], pairs_count);
@@ -469,12 +359,12 @@ TEST(Dijkstra, PathsOf12345HopsAndMoreAreStillPaths) {
     }
 }
 
-TEST(Dijkstra, PairCountWithoutThirtyTwoBitOverflow) {
+TEST(SearchFromEveryNode, PairCountWithoutThirtyTwoBitOverflow) {
     // 23,171 separate links: 46,342 nodes, whose N(N - 1) passes 2^31.
     const std::int32_t links = 23171;
     Pairs pairs;
     for (std::int32_t k = 0; k < links; ++k) pairs.emplace_back(2 * k + 1, 2 * k + 2);
-    const ShortestPathResults results = Dijkstra(AdjacencyFromPairs(2 * links, pairs), 0);
+    const ShortestPathResults results = Search(AdjacencyFromPairs(2 * links, pairs), 4);
     EXPECT_EQ(results.ConnectedPairCount, static_cast<Real80>(links));
     EXPECT_EQ(results.DistanceSums[static_cast<std::size_t>(2 * links)], 1);
     EXPECT_EQ(results.PathCounts[1], 1);
@@ -483,7 +373,7 @@ TEST(Dijkstra, PairCountWithoutThirtyTwoBitOverflow) {
 // ---------------------------------------------------------------------------------------------
 // The number of workers.
 
-TEST(Dijkstra, SameResultsForAnyNumberOfWorkers) {
+TEST(SearchFromEveryNode, SameResultsForAnyNumberOfWorkers) {
     Network network{3000, PreferentialAttachment(2900, 2, 7)};  // 100 nodes without links
     Random random(8);
     for (int k = 0; k < 200; ++k) {  // small trees grown on them and on the rest
@@ -491,9 +381,9 @@ TEST(Dijkstra, SameResultsForAnyNumberOfWorkers) {
         network.pairs.emplace_back(at, ++network.node_count);
     }
     const AdjacencyMatrix matrix = AdjacencyFromPairs(network.node_count, network.pairs);
-    const ShortestPathResults one = Dijkstra(matrix, 1);
-    for (const unsigned threads : {2u, 3u, 7u, 16u, 0u}) {
-        const ShortestPathResults many = Dijkstra(matrix, threads);
+    const ShortestPathResults one = Search(matrix, 1);
+    for (const unsigned threads : {2u, 3u, 7u, 16u}) {
+        const ShortestPathResults many = Search(matrix, threads);
         EXPECT_EQ(many.DistanceSums, one.DistanceSums) << threads << " threads";
         EXPECT_EQ(many.PathCounts, one.PathCounts) << threads << " threads";
         EXPECT_EQ(many.ConnectedPairCount, one.ConnectedPairCount) << threads << " threads";
@@ -518,12 +408,13 @@ std::uint64_t MappedBytes() {
 // runs as many as fit and gives what it gives without the limit. (Sixteen workers, each sized
 // for the network and with its stack, overrun the limit: the search sized by the workers asked
 // for ran out of memory there.) In a child process, so that the limit ends with it.
-TEST(Dijkstra, WorkersFitUnderAnAddressSpaceLimit) {
+TEST(SearchFromEveryNode, WorkersFitUnderAnAddressSpaceLimit) {
     const std::int32_t n = 20000;
     const AdjacencyMatrix matrix = AdjacencyFromPairs(n, PreferentialAttachment(n, 3, 9));
-    const ShortestPathResults unlimited = Dijkstra(matrix, 0);
-    const SearchKernel kernel = DefaultSearchSettings(matrix, 16).kernel;
-    const std::int64_t worker = SearchWorkerBytes(kernel, n) + kThreadMappingBytes;
+    const ShortestPathResults unlimited = Search(matrix, 4);
+    const SearchKernel kernel = DefaultSearchOptions(matrix, 16).kernel;
+    const std::int64_t worker =
+        SearchWorkerBytes(kernel, n) + kWorkerMappingBytes + kThreadMappingBytes;
     const auto room =
         static_cast<std::uint64_t>(SharedSearchBytes(n, matrix.NeighbourEntryCount()) + 3 * worker);
     ASSERT_GT(static_cast<std::uint64_t>(16 * worker), 3 * room);
@@ -536,7 +427,7 @@ TEST(Dijkstra, WorkersFitUnderAnAddressSpaceLimit) {
         int code = 3;
         if (setrlimit(RLIMIT_AS, &address_space) == 0) {
             try {
-                const ShortestPathResults limited = Dijkstra(matrix, 16);
+                const ShortestPathResults limited = Search(matrix, 16);
                 code = limited.DistanceSums == unlimited.DistanceSums &&
                                limited.PathCounts == unlimited.PathCounts &&
                                limited.ConnectedPairCount == unlimited.ConnectedPairCount

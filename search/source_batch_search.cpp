@@ -1,4 +1,4 @@
-#include "centrality/source_batch_search.hpp"
+#include "search/source_batch_search.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "centrality/batch_kernel.hpp"
-#include "centrality/single_source_search.hpp"
+#include "search/batch_kernel.hpp"
+#include "search/single_source_search.hpp"
 
 // The popcount kernel is built for x86's POPCNT; other processors count bits in their baseline
 // set, and run the plain and popcount kernels only (the wide one is AVX2's).

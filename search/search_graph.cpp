@@ -1,9 +1,9 @@
-#include "centrality/search_graph.hpp"
+#include "search/search_graph.hpp"
 
 #include <algorithm>
 #include <numeric>
 
-#include "centrality/huge_pages.hpp"
+#include "ground/huge_pages.hpp"
 
 namespace lumova {
 namespace {

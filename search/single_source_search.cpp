@@ -1,4 +1,4 @@
-#include "centrality/single_source_search.hpp"
+#include "search/single_source_search.hpp"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "centrality/huge_pages.hpp"
+#include "ground/huge_pages.hpp"
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -33,7 +33,7 @@ namespace {
 // tenth of its time (each unmapping stops every thread of the process to drop the pages from
 // its address translations, and the others were still searching), and unmapping them all once
 // the search had ended took 4-20 ms, even on every worker at once.
-constexpr std::size_t kChunkBytes = 4 * kHugePageBytes;
+constexpr std::size_t kChunkBytes = kArenaChunkBytes;
 constexpr std::size_t kChunkHeaderBytes = 64;
 constexpr std::uint64_t kOpen = std::uint64_t{1} << 40;
 static_assert(2 * kHugePageBytes + kChunkHeaderBytes <= kChunkBytes,

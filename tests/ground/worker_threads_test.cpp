@@ -1,4 +1,4 @@
-#include "centrality/worker_threads.hpp"
+#include "ground/worker_threads.hpp"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cfenv>
-#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -104,34 +103,34 @@ TEST(RunWorkers, CallsFromWorkersAndFromOtherThreadsAllFinish) {
     for (const std::atomic<int>& count : calls) EXPECT_EQ(count.load(), 50);
 }
 
-// The threads of the process's own, in /proc.
-int ThreadsOfThisProcess() {
-    int threads = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        static_cast<void>(entry);
-        ++threads;
-    }
-    return threads;
+// Forks a child that ends at once: the pool's kept threads end before it.
+void RetireTheKeptThreads() {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
 }
 
 // The kept threads end before a fork, so that the process forks as one thread (a child of a
 // process of many may, strictly, call only what a signal handler may, and the thread sanitizer
 // refuses it new threads); the child starts workers of its own, and the parent's next call
-// starts its threads again.
+// starts its threads again. The pool counts its own threads: the process's count would take in
+// threads still ending and those of a sanitizer or an emulator.
 TEST(RunWorkers, ThreadsEndBeforeAForkAndBothSidesRunWorkersAfter) {
-    RunWorkers(4, [](unsigned) {});                     // the parent's threads exist
-    const int threads_before = ThreadsOfThisProcess();  // a sanitizer may add one of its own
-    ASSERT_GE(threads_before, 4);
+    RunWorkers(4, [](unsigned) {});
+    ASSERT_GE(KeptWorkerThreads(), 3u);  // the parent's threads exist
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::alarm(20);  // a child waiting for threads it lacks ends by the alarm, not never
+        const bool none_kept = KeptWorkerThreads() == 0;
         std::atomic<int> calls{0};
         RunWorkers(4, [&](unsigned) { ++calls; });
         RunWorkers(4, [&](unsigned) { ++calls; });
-        ::_exit(calls.load() == 8 ? 0 : 1);
+        ::_exit(none_kept && calls.load() == 8 && KeptWorkerThreads() == 3 ? 0 : 1);
     }
-    EXPECT_LE(ThreadsOfThisProcess(), threads_before - 3);  // the kept ones ended before it
+    EXPECT_EQ(KeptWorkerThreads(), 0u);  // the kept ones ended before it
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
@@ -140,31 +139,30 @@ TEST(RunWorkers, ThreadsEndBeforeAForkAndBothSidesRunWorkersAfter) {
     std::atomic<int> calls{0};
     RunWorkers(4, [&](unsigned) { ++calls; });
     EXPECT_EQ(calls.load(), 4);
+    EXPECT_EQ(KeptWorkerThreads(), 3u);
 }
 
 // The threads started ahead are the ones the next call keeps: once they are there, a call of
 // as many workers starts none; a call made while threads are starting still has its workers.
 TEST(WorkersStarting, StartsTheThreadsTheNextCallKeeps) {
-    const pid_t child = ::fork();  // the kept threads end before it
-    ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    const int threads_before = ThreadsOfThisProcess();
+    RetireTheKeptThreads();
+    ASSERT_EQ(KeptWorkerThreads(), 0u);
 
     WorkersStarting(6).Wait();
-    const int threads_started = ThreadsOfThisProcess();
-    EXPECT_GE(threads_started, threads_before + 5);
+    EXPECT_EQ(KeptWorkerThreads(), 5u);
     std::atomic<int> calls{0};
     RunWorkers(6, [&](unsigned) { ++calls; });
     EXPECT_EQ(calls.load(), 6);
-    EXPECT_EQ(ThreadsOfThisProcess(), threads_started);
+    EXPECT_EQ(KeptWorkerThreads(), 5u);
 
     {
         const WorkersStarting starting(9);
         RunWorkers(3, [&](unsigned) { ++calls; });
     }
     EXPECT_EQ(calls.load(), 9);
+    // Started ahead, or left to the next call when this one had the pool first.
+    const unsigned kept = KeptWorkerThreads();
+    EXPECT_TRUE(kept == 5 || kept == 8) << kept << " threads kept";
 }
 
 }  // namespace

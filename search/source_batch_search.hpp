@@ -19,8 +19,8 @@
 #include <memory>
 #include <span>
 
-#include "centrality/search_graph.hpp"
 #include "ground/run_control.hpp"
+#include "search/search_graph.hpp"
 
 namespace lumova {
 
