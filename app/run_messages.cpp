@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "ground/worker_threads.hpp"
 #include "ground/memory_limits.hpp"
+#include "ground/worker_threads.hpp"
 
 namespace lumova {
 

@@ -52,7 +52,7 @@ void BM_ReadNetworkFileWithFacts(benchmark::State& state) {
         lumova::InputFacts facts;
         const lumova::LinkTable table = lumova::ReadNetworkFile(path, &facts);
         if (table.LinkCount() != 1000000) state.SkipWithError("wrong line count");
-        if (facts.ByteCount != static_cast<std::uint64_t>(bytes) || facts.Sha256.size() != 64) {
+        if (facts.byte_count != static_cast<std::uint64_t>(bytes) || facts.sha256.size() != 64) {
             state.SkipWithError("wrong facts");
         }
         benchmark::DoNotOptimize(table.records.data());

@@ -165,9 +165,9 @@ void ByteSource::Finish() {
     std::vector<char> block(kStoredBlockSize);
     while (ReadStored(block.data(), block.size()) != 0) {
     }
-    facts_->ByteCount = byte_count_;
-    facts_->Sha256 = digest_->HexDigest();
-    facts_->Inflated = inflater_ != nullptr;
+    facts_->byte_count = byte_count_;
+    facts_->sha256 = digest_->HexDigest();
+    facts_->inflated = inflater_ != nullptr;
 }
 
 }  // namespace lumova

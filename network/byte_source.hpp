@@ -20,9 +20,9 @@ namespace lumova {
 // What the JSON summary says of the input: every stored byte of it, those after a Ctrl-Z that
 // ends the links included (the reader then reads on to the end).
 struct InputFacts {
-    std::uint64_t ByteCount = 0;
-    std::string Sha256;     // 64 lower-case hex digits
-    bool Inflated = false;  // the stored bytes were gzip's, and were read inflated
+    std::uint64_t byte_count = 0;
+    std::string sha256;     // 64 lower-case hex digits
+    bool inflated = false;  // the stored bytes were gzip's, and were read inflated
 };
 
 class ByteSource {

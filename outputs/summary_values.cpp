@@ -201,9 +201,9 @@ void WriteInput(const AnalysisResults& results, SummaryWriter& out) {
     const char* missing = results.input_read ? kInputNotDescribed : kInputNotRead;
     if (results.input) {
         out.Key("bytes");
-        writer.Uint64(results.input->ByteCount);
+        writer.Uint64(results.input->byte_count);
         out.Key("sha256");
-        out.String(results.input->Sha256);
+        out.String(results.input->sha256);
     } else {
         out.Null("bytes", missing);
         out.Null("sha256", missing);
@@ -227,7 +227,7 @@ void WriteInput(const AnalysisResults& results, SummaryWriter& out) {
     }
     if (results.input) {
         out.Key("inflated");
-        writer.Bool(results.input->Inflated);
+        writer.Bool(results.input->inflated);
     } else {
         out.Null("inflated", missing);
     }

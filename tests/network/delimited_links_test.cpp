@@ -144,13 +144,13 @@ TEST(CompressedInput, EveryReaderInflatesGzip) {
 
     InputFacts plain_facts;
     const Named plain = LinksOf(ReadChosenLinks(plain_path, false, ReaderChoice{}, &plain_facts));
-    EXPECT_FALSE(plain_facts.Inflated);
+    EXPECT_FALSE(plain_facts.inflated);
     ASSERT_EQ(plain.size(), 300000u);
     for (const ReaderChoice& reader : {ReaderChoice{}, Chosen(LinkFormat::kLinks)}) {
         InputFacts facts;
         EXPECT_EQ(LinksOf(ReadChosenLinks(gz_path, false, reader, &facts)), plain);
-        EXPECT_EQ(facts.ByteCount, compressed.size());
-        EXPECT_TRUE(facts.Inflated);
+        EXPECT_EQ(facts.byte_count, compressed.size());
+        EXPECT_TRUE(facts.inflated);
     }
     // The readers beside the run's: the numbered links and the link table of each line.
     EXPECT_EQ(LinksOf(ReadNumberedLinks(gz_path)), plain);

@@ -304,11 +304,11 @@ TEST(ForeignNetworkRead, InflatesGzip) {
         const testing::TempDir dir;
         InputFacts facts;
         ReadForeignNetwork(format, -1, dir.Write("network.gz", compressed), &facts);
-        EXPECT_TRUE(facts.Inflated);
-        EXPECT_EQ(facts.ByteCount, compressed.size());
+        EXPECT_TRUE(facts.inflated);
+        EXPECT_EQ(facts.byte_count, compressed.size());
         InputFacts stored;
         ReadForeignNetwork(format, -1, dir.Write("network", text), &stored);
-        EXPECT_FALSE(stored.Inflated);
+        EXPECT_FALSE(stored.inflated);
 
         const std::string cut = dir.Write("cut.gz", compressed.substr(0, compressed.size() - 5));
         try {

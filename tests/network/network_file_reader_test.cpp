@@ -153,8 +153,8 @@ TEST(ReadNetworkFile, FactsCountAndHashEveryByteOfTheFile) {
         const LinkTable table = ReadNetworkFile(path, &facts);
         EXPECT_EQ(table.LinkCount(), c.links) << c.name;
         EXPECT_EQ(table.records, ReadNetworkFile(path).records) << c.name;
-        EXPECT_EQ(facts.ByteCount, c.bytes.size()) << c.name;
-        EXPECT_EQ(facts.Sha256, c.sha256) << c.name;
+        EXPECT_EQ(facts.byte_count, c.bytes.size()) << c.name;
+        EXPECT_EQ(facts.sha256, c.sha256) << c.name;
     }
 }
 
@@ -192,9 +192,9 @@ TEST(ReadNetworkDescriptor, APipeReadsAsTheFileDoes) {
 
     EXPECT_EQ(from_pipe.LinkCount(), 200001);
     EXPECT_EQ(from_pipe.records, from_file.records);
-    EXPECT_EQ(pipe_facts.ByteCount, bytes.size());
-    EXPECT_EQ(pipe_facts.ByteCount, file_facts.ByteCount);
-    EXPECT_EQ(pipe_facts.Sha256, file_facts.Sha256);
+    EXPECT_EQ(pipe_facts.byte_count, bytes.size());
+    EXPECT_EQ(pipe_facts.byte_count, file_facts.byte_count);
+    EXPECT_EQ(pipe_facts.sha256, file_facts.sha256);
 }
 
 TEST(ReadNetworkDescriptor, FailuresNameTheDescriptor) {

@@ -564,7 +564,7 @@ TEST(JsonSummary, TheReaderAndItsOptions) {
     chosen.reader.chosen = true;
     chosen.reader.header = true;
     chosen.reader.comment = '%';
-    chosen.input->Inflated = true;
+    chosen.input->inflated = true;
     const rapidjson::Document by_choice = ParseJson(Summary(chosen));
     EXPECT_STREQ(Find(by_choice, "input/reader/format")->GetString(), "tsv");
     EXPECT_TRUE(Find(by_choice, "input/reader/chosen")->GetBool());

@@ -183,8 +183,8 @@ TEST(RunAnalysis, InputFactsOnlyWhenAskedFor) {
     Report described;
     RunAnalysis(file, described, options, &results);
     ASSERT_TRUE(results.input.has_value());
-    EXPECT_EQ(results.input->ByteCount, 12u);
-    EXPECT_EQ(results.input->Sha256.size(), 64u);
+    EXPECT_EQ(results.input->byte_count, 12u);
+    EXPECT_EQ(results.input->sha256.size(), 64u);
     EXPECT_EQ(described.Lines(), plain.Lines());
 }
 
