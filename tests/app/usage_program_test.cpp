@@ -1,4 +1,5 @@
-// Wrong usage exits 2 and writes nothing; the help names every option and exit status.
+// The command line: wrong usage exits 2 and writes no output, the right forms beside it run,
+// and the help names every option and every exit status.
 #include <gtest/gtest.h>
 
 #include <filesystem>
