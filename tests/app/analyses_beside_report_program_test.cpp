@@ -67,7 +67,10 @@ TEST(ReportProgram, TheTailTestComesBesideTheReportAndLeavesItAsItIs) {
     const ProgramResult one = RunReportProgram(dir, tail + " --threads 1 --json " + summary);
     EXPECT_EQ(one.err, "");
     const std::string on_one = testing::ReadFileBytes(summary);
-    RunReportProgram(dir, tail + " --threads 7 --json " + summary);
+    // A failed second run would leave the first run's summary in place: it must succeed.
+    const ProgramResult seven = RunReportProgram(dir, tail + " --threads 7 --json " + summary);
+    ASSERT_EQ(seven.status, 0) << seven.err;
+    EXPECT_EQ(seven.err, "");
     const std::string on_seven = testing::ReadFileBytes(summary);
     const auto tail_of = [](const std::string& json) {
         const std::size_t from = json.find("\"tail\": {");
