@@ -33,8 +33,6 @@ struct TailTestOptions {
     std::int64_t bootstrap_count = 1000;
     std::uint64_t seed = 1;
     unsigned thread_count = 1;  // the bootstrap's workers, at least 1
-    // Counts the bootstrap's replicates and stops it (RunStopped) once asked; may be none.
-    RunControl* control = nullptr;
 };
 
 struct TailTest {
@@ -54,8 +52,10 @@ struct TailTest {
 // kRuledOutBelow), or plausible with each alternative the power law does not clearly beat.
 std::string TailVerdict(const TailTest& test);
 
-// `degrees` in any order; those below 1 are left out.
-TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOptions& options);
+// `degrees` in any order; those below 1 are left out. `control`, when given, counts the
+// bootstrap's replicates and stops it (RunStopped) once asked.
+TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOptions& options,
+                         RunControl* control = nullptr);
 
 // "0.42": two decimals, more where two would round a p below kRuledOutBelow up to it.
 std::string PValueText(long double p);
