@@ -21,12 +21,12 @@
 
 namespace lumova {
 
-// The smallest tail that is judged: the paper's own examples and the usual practice treat
-// fewer than 50 values as too few for the bootstrap or the likelihood ratios to tell apart.
+// The smallest tail that is judged: Clauset, Shalizi and Newman's examples (2009) and the usual
+// practice treat fewer than 50 values as too few for the bootstrap or the ratios to tell apart.
 inline constexpr std::int64_t kSmallestJudgedTail = 50;
 
-// Below this p the power law is ruled out (the paper's rule), and an alternative's likelihood
-// ratio with a p below it is taken as a real difference.
+// Below this p the power law is ruled out (Clauset, Shalizi and Newman's rule, 2009, §4.1), and an
+// alternative's likelihood ratio with a p below it is taken as a real difference.
 inline constexpr long double kRuledOutBelow = 0.1L;
 
 struct TailTestOptions {
