@@ -1,9 +1,9 @@
 // The all-pairs search (SearchFromEveryNode) on seeded Erdos-Renyi and Barabasi-Albert networks of
 // five links a node, on one worker and on every CPU the process may use, from 1,000 to 100,000
-// nodes; and the defined scan, which restarts for every pair, side by side with the search at
-// 50, 100 and 200 nodes. Pass --large to add 100,000 nodes on one worker and 100,000 nodes
-// with 1,000,000 links on every CPU (slow).
-// Each benchmark checks what it computed: the search against the defined scan where both run,
+// nodes; and DefinedScan (docs/methods.md section 8), which restarts for every pair, side by side
+// with the search at 50, 100 and 200 nodes. Pass --large to add 100,000 nodes on one worker and
+// 100,000 nodes with 1,000,000 links on every CPU (slow).
+// Each benchmark checks what it computed: the search against DefinedScan where both run,
 // and the connected pairs of the connected Barabasi-Albert networks.
 #include <benchmark/benchmark.h>
 

@@ -78,7 +78,8 @@ void BM_TailBootstrap(benchmark::State& state) {
     const unsigned threads = lumova::DefaultThreadCount();
     lumova::TailBootstrap bootstrap;
     for (auto _ : state) {
-        bootstrap = lumova::BootstrapTailFit(Degrees(), fit, kReplicates, 1, threads);
+        bootstrap = lumova::BootstrapTailFit(
+            Degrees(), fit, {.replicates = kReplicates, .seed = 1, .thread_count = threads});
         benchmark::DoNotOptimize(bootstrap.p_value);
     }
     if (bootstrap.replicates != kReplicates || bootstrap.at_least_as_far < 0 ||

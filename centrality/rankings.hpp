@@ -15,9 +15,9 @@
 
 namespace lumova {
 
-// Sorts entries 1..N (N = centrality_values.size() - 1) exactly as the defined selection sort
-// with its exchange through a 64-bit double; rewrites rank_order (sized N + 1, identity first,
-// entry 0 = 0).
+// Sorts entries 1..N (N = centrality_values.size() - 1) exactly as the selection sort of
+// docs/methods.md section 7, with its exchange through a 64-bit double; rewrites rank_order (sized
+// N + 1, identity first, entry 0 = 0).
 // `control`, when given, stops the ranking (RunStopped) once asked to.
 void Rankings(std::vector<Real80>& centrality_values, std::vector<std::int32_t>& rank_order,
               const RunControl* control = nullptr);

@@ -44,7 +44,7 @@ struct DecimalDigits {
     int exponent = 0;                          // magnitude = 0.d1d2...dk x 10^exponent
 };
 
-// Step 1 by the library's conversion to text, for any magnitude.
+// ReduceToDigits' step 1 by the library's conversion to text, for any magnitude.
 void DigitsByConversion(Real80 magnitude, DecimalDigits& digits) {
     std::array<char, 64> text{};
     const auto result = ToChars(text.data(), text.data() + text.size(), magnitude,

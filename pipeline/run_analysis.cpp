@@ -69,10 +69,9 @@ void ComputeTailTestBeside(const AnalysisOptions& options, AnalysisResults& resu
     tail_options.bootstrap_count = options.bootstrap_count;
     tail_options.seed = options.seed;
     tail_options.thread_count = results.thread_count;
-    tail_options.control = options.control;
     EnterStage(options.control, "the tail test");
     try {
-        results.tail = ComputeTailTest(in_node_order, tail_options);
+        results.tail = ComputeTailTest(in_node_order, tail_options, options.control);
     } catch (const RunStopped&) {
         outcome.complete = false;
         outcome.stopped = true;

@@ -112,7 +112,7 @@ ValueCounts CountValues(std::vector<double> values) {
 
 ExponentEstimate EstimateExponent(std::int64_t count, long double log_sum, long double xmin) {
     const long double mean_log = log_sum / static_cast<long double>(count);
-    // Step 1: the paper's approximation 1 + n / Σ ln(x / (xmin - 1/2)) as the start.
+    // Step 1: Clauset, Shalizi and Newman's (2009) 1 + n / Σ ln(x / (xmin - 1/2)) as the start.
     long double alpha = 1.0L + 1.0L / (mean_log - std::log(xmin - 0.5L));
     // Step 2: Newton on the score g(α) = E_α[ln X] - mean_log, which falls from +∞ at α = 1
     // to ln xmin - mean_log < 0, with slope -Var_α[ln X]. Every evaluation narrows the bracket

@@ -85,14 +85,15 @@ std::vector<double> SyntheticSample(const ValueCounts& sample, const PowerLawTai
 }
 
 TailBootstrap BootstrapTailFit(const ValueCounts& sample, const PowerLawTailFit& fit,
-                               std::int64_t replicates, std::uint64_t seed, unsigned thread_count,
-                               RunControl* control) {
+                               const TailBootstrapOptions& options, RunControl* control) {
+    const std::int64_t replicates = options.replicates;
+    const std::uint64_t seed = options.seed;
     const DiscretePowerLawSampler sampler(fit.alpha, fit.xmin);
     const std::vector<double> body = BodyValues(sample, fit);
     std::vector<long double> distances(static_cast<std::size_t>(replicates), 0.0L);
     std::atomic<std::int64_t> next{0};
     StartCount(control, "replicates", replicates);
-    RunWorkers(thread_count, [&](unsigned /*worker*/) {
+    RunWorkers(options.thread_count, [&](unsigned /*worker*/) {
         SampleCounter counter(sampler.TableEnd());
         std::vector<double> values;
         values.reserve(static_cast<std::size_t>(fit.sample_count));

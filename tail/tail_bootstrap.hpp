@@ -24,17 +24,23 @@ struct TailBootstrap {
     long double p_value = 0.0L;        // at_least_as_far / replicates
 };
 
+struct TailBootstrapOptions {
+    std::int64_t replicates = 1000;  // at least 1
+    std::uint64_t seed = 1;
+    // The workers, at least 1 (the run resolves the CPUs it may use once, where it starts);
+    // p does not depend on it.
+    unsigned thread_count = 1;
+};
+
 // Replicate `replicate`'s synthetic sample (unsorted) for `sample` and its fit.
 std::vector<double> SyntheticSample(const ValueCounts& sample, const PowerLawTailFit& fit,
                                     const DiscretePowerLawSampler& sampler, std::uint64_t seed,
                                     std::uint64_t replicate);
 
-// `replicates` >= 1; `thread_count` >= 1 workers (the run resolves the CPUs it may use once,
-// where it starts). A synthetic sample with fewer than three distinct values has no fit and
-// counts as closer than the observed one. `control`, when given, counts the replicates and stops
-// the bootstrap (RunStopped) before the next replicate once asked to.
+// A synthetic sample with fewer than three distinct values has no fit and counts as closer than
+// the observed one. `control`, when given, counts the replicates and stops the bootstrap
+// (RunStopped) before the next replicate once asked to.
 TailBootstrap BootstrapTailFit(const ValueCounts& sample, const PowerLawTailFit& fit,
-                               std::int64_t replicates, std::uint64_t seed, unsigned thread_count,
-                               RunControl* control = nullptr);
+                               const TailBootstrapOptions& options, RunControl* control = nullptr);
 
 }  // namespace lumova

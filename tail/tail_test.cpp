@@ -76,7 +76,8 @@ std::string PValueText(long double p) {
     return text;
 }
 
-TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOptions& options) {
+TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOptions& options,
+                         RunControl* control) {
     TailTest test;
     test.bootstrap_count = options.bootstrap_count;
     test.seed = options.seed;
@@ -90,8 +91,11 @@ TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOp
     test.distinct_count = static_cast<std::int64_t>(sample.values.size());
     test.fit = FitPowerLawTail(sample);
     if (test.fit && test.fit->tail_count >= kSmallestJudgedTail) {
-        test.bootstrap = BootstrapTailFit(sample, *test.fit, options.bootstrap_count, options.seed,
-                                          options.thread_count, options.control);
+        TailBootstrapOptions bootstrap;
+        bootstrap.replicates = options.bootstrap_count;
+        bootstrap.seed = options.seed;
+        bootstrap.thread_count = options.thread_count;
+        test.bootstrap = BootstrapTailFit(sample, *test.fit, bootstrap, control);
         test.alternatives = CompareTailAlternatives(sample, *test.fit);
     }
     test.verdict = TailVerdict(test);

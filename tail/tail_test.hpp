@@ -21,20 +21,18 @@
 
 namespace lumova {
 
-// The smallest tail that is judged: the paper's own examples and the usual practice treat
-// fewer than 50 values as too few for the bootstrap or the likelihood ratios to tell apart.
+// The smallest tail that is judged: Clauset, Shalizi and Newman's examples (2009) and the usual
+// practice treat fewer than 50 values as too few for the bootstrap or the ratios to tell apart.
 inline constexpr std::int64_t kSmallestJudgedTail = 50;
 
-// Below this p the power law is ruled out (the paper's rule), and an alternative's likelihood
-// ratio with a p below it is taken as a real difference.
+// Below this p the power law is ruled out (Clauset, Shalizi and Newman's rule, 2009, §4.1), and an
+// alternative's likelihood ratio with a p below it is taken as a real difference.
 inline constexpr long double kRuledOutBelow = 0.1L;
 
 struct TailTestOptions {
     std::int64_t bootstrap_count = 1000;
     std::uint64_t seed = 1;
     unsigned thread_count = 1;  // the bootstrap's workers, at least 1
-    // Counts the bootstrap's replicates and stops it (RunStopped) once asked; may be none.
-    RunControl* control = nullptr;
 };
 
 struct TailTest {
@@ -54,8 +52,10 @@ struct TailTest {
 // kRuledOutBelow), or plausible with each alternative the power law does not clearly beat.
 std::string TailVerdict(const TailTest& test);
 
-// `degrees` in any order; those below 1 are left out.
-TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOptions& options);
+// `degrees` in any order; those below 1 are left out. `control`, when given, counts the
+// bootstrap's replicates and stops it (RunStopped) once asked.
+TailTest ComputeTailTest(std::span<const std::int32_t> degrees, const TailTestOptions& options,
+                         RunControl* control = nullptr);
 
 // "0.42": two decimals, more where two would round a p below kRuledOutBelow up to it.
 std::string PValueText(long double p);

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WorkedCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
-// The search against the defined scan on seeded random networks.
+// The search against DefinedScan on seeded random networks.
 
 NodeTable NumberedNodes(std::int32_t node_count) {
     LinkTable table;
@@ -102,8 +102,8 @@ NodeTable NumberedNodes(std::int32_t node_count) {
     return BuildNodeTable(table);
 }
 
-// The closeness and betweenness blocks from the defined scan's results, laid out by the shared
-// block as the two stages lay out theirs.
+// The closeness and betweenness blocks from DefinedScan's results, laid out by the shared block as
+// the two stages lay out theirs.
 std::vector<std::string> DefinedBlocks(const testing::DefinedScanResults& defined,
                                        const NodeTable& nodes) {
     Report report;
@@ -195,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(SearchFromEveryNode, AgainstDefinedScan,
                          });
 
 // Larger networks, many batches and deep levels, against a plain breadth-first search per
-// source that walks every found path: the defined scan is too slow for them, and this one is
-// checked against it above.
+// source that walks every found path: DefinedScan is too slow for them, and this one is checked
+// against it above.
 ShortestPathResults PlainSearch(const AdjacencyMatrix& matrix) {
     const std::int32_t n = matrix.NodeCount();
     ShortestPathResults results;
@@ -338,11 +338,11 @@ TEST(SearchFromEveryNode, CountersOfSeparateBatchesAddUp) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Past the limits of the defined scan.
+// Past the limits of DefinedScan (docs/methods.md section 8).
 
 TEST(SearchFromEveryNode, PathsOf12345HopsAndMoreAreStillPaths) {
-    // 1 - 2 - ... - 12400: the defined scan's "no link" distance 12345 would cut the pairs
-    // 12345 hops or more apart.
+    // 1 - 2 - ... - 12400: DefinedScan's "no link" distance 12345 would cut the pairs 12345 hops or
+    // more apart.
     const std::int32_t n = 12400;
     Pairs pairs;
     for (std::int32_t v = 1; v < n; ++v) pairs.emplace_back(v, v + 1);

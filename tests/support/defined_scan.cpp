@@ -86,8 +86,8 @@ DefinedScanResults DefinedScan(const AdjacencyMatrix& matrix) {
         }
     }
 
-    // Step 4, restoring the matrix, has nothing to do on a copy. Step 5: the connected pairs,
-    // all pairs less the unreached ones.
+    // The definition's step 4, restoring the matrix, has nothing to do on a copy. Step 5: the
+    // connected pairs, all pairs less the unreached ones.
     const std::int32_t pairs = n * (n - 1);
     results.ConnectedPairCount =
         static_cast<Real80>(pairs) / 2.0L - static_cast<Real80>(results.UnreachablePairCount);

@@ -1,8 +1,8 @@
 #pragma once
-// The all-pairs search exactly as first defined: a fresh scan for every pair over a dense copy
-// of the matrix, missing links and unreached nodes standing as the distance 12345, no queue,
-// ties broken by the scan order. About N^4 work: it is here only to check the product's search
-// against, in the tests and side by side in the benchmark, never in the programs.
+// The all-pairs search exactly as first defined (docs/methods.md section 8): a fresh scan for
+// every pair over a dense copy of the matrix, missing links and unreached nodes standing as the
+// distance 12345, no queue, ties broken by the scan order. About N^4 work: it is here only to
+// check the search against, in the tests and beside it in the benchmark, never in the programs.
 
 #include <cstdint>
 #include <vector>

@@ -50,7 +50,7 @@ std::vector<Record> ReadRecords(const std::string& bytes) {
             ++pos;
         }
         if (pos < bytes.size()) ++pos;  // the LF
-        // Splitting with 1-based positions, as defined.
+        // Cut at the first two commas (docs/manual.md, "The network file"), by 1-based positions.
         const std::size_t p = text.find(',') == std::string::npos ? 0 : text.find(',') + 1;
         Record r;
         r.a = p <= 1 ? "" : text.substr(0, p - 1);

@@ -1,10 +1,10 @@
 #pragma once
-// The power-law fit's steps transcribed one for one, entry by entry: the linear search for the
-// distinct degrees, the tail filtered in place for every candidate xmin, both CDF lists stored
-// as floats and the running maximum over every entry, then the recount of the winning tail.
-// The reference for FitPowerLaw's fast scan and the power-law block of the literal analysis.
-// Its floating-point flags are those of the steps (a division by xmin = 0 when every degree
-// is equal).
+// The power-law fit's steps (docs/methods.md section 6) transcribed one for one, entry by entry:
+// the linear search for the distinct degrees, the tail filtered in place for every candidate xmin,
+// both CDF lists stored as floats and the running maximum over every entry, then the recount of the
+// winning tail. The reference for FitPowerLaw's fast scan and the power-law block of the literal
+// analysis. Its floating-point flags are those of the steps (a division by xmin = 0 when every
+// degree is equal).
 
 #include <cstdint>
 #include <vector>

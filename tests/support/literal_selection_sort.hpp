@@ -1,7 +1,7 @@
 #pragma once
-// The ranking as defined, step by step: the quadratic selection scan for the largest value
-// left, the two nodes exchanged, and the two values exchanged through a 64-bit double (so
-// that the value moved out of place loses its extra bits). The reference for Rankings in the
+// The ranking of docs/methods.md section 7, step by step: the quadratic selection scan for the
+// largest value left, the two nodes exchanged, and the two values exchanged through a 64-bit double
+// (so that the value moved out of place loses its extra bits). The reference for Rankings in the
 // tests and for the centrality blocks of the literal analysis.
 
 #include <cstdint>

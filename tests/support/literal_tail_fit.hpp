@@ -1,9 +1,9 @@
 #pragma once
-// The discrete power-law tail fit as the paper defines it, step by step with no shortcut: for
-// every candidate xmin (each distinct value but the two largest) the exponent by bisection of
-// the score on (1, 512] to the last place, then the model's CDF summed term by term and the
-// tail's empirical CDF counted value by value at every whole x from xmin to the largest value,
-// D the largest gap, and the candidate with the smallest D (the smaller xmin on a tie). The
+// The discrete power-law tail fit as Clauset, Shalizi and Newman (2009, §3) define it, step by step
+// with no shortcut: for every candidate xmin (each distinct value but the two largest) the exponent
+// by bisection of the score on (1, 512] to the last place, then the model's CDF summed term by term
+// and the tail's empirical CDF counted value by value at every whole x from xmin to the largest
+// value, D the largest gap, and the candidate with the smallest D (the smaller xmin on a tie). The
 // reference for FitPowerLawTail's scan (Newton's steps, the distance at the ends of each gap
 // between distinct values, the early stop). Cost: O(u × largest value) terms.
 

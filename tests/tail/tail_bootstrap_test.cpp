@@ -52,7 +52,8 @@ TEST(TailBootstrap, PCountsTheSyntheticFitsAtLeastAsFar) {
     const ValueCounts sample = CountValues(testing::PowerLawAboveFlatBody(500, 1500, 2.2, 4, 14));
     const PowerLawTailFit fit = *FitPowerLawTail(sample);
     constexpr std::int64_t kReplicates = 40;
-    const TailBootstrap bootstrap = BootstrapTailFit(sample, fit, kReplicates, 3, 4);
+    const TailBootstrap bootstrap =
+        BootstrapTailFit(sample, fit, {.replicates = kReplicates, .seed = 3, .thread_count = 4});
     // The same replicates one by one, through the plain histogram.
     const DiscretePowerLawSampler sampler(fit.alpha, fit.xmin);
     std::int64_t as_far = 0;
@@ -70,8 +71,10 @@ TEST(TailBootstrap, PCountsTheSyntheticFitsAtLeastAsFar) {
 TEST(TailBootstrap, TheSamePOnAnyNumberOfThreads) {
     const ValueCounts sample = CountValues(testing::LogNormalValues(3000, 1.5, 1.0, 15));
     const PowerLawTailFit fit = *FitPowerLawTail(sample);
-    const TailBootstrap one = BootstrapTailFit(sample, fit, 120, 8, 1);
-    const TailBootstrap seven = BootstrapTailFit(sample, fit, 120, 8, 7);
+    const TailBootstrap one =
+        BootstrapTailFit(sample, fit, {.replicates = 120, .seed = 8, .thread_count = 1});
+    const TailBootstrap seven =
+        BootstrapTailFit(sample, fit, {.replicates = 120, .seed = 8, .thread_count = 7});
     EXPECT_EQ(one.at_least_as_far, seven.at_least_as_far);
     EXPECT_EQ(one.p_value, seven.p_value);
 }

@@ -53,9 +53,9 @@ TEST(TailTest, APowerLawAboveAFlatBodyIsFoundAndKept) {
 }
 
 TEST(TailTest, PoissonDegreesNeverLeaveThePowerLawAlone) {
-    // On a Poisson's far tail a steep power law can pass the bootstrap (the paper's test has
-    // little power on a short, thin tail); but then the Poisson fits as well, and the verdict
-    // says so.
+    // On a Poisson's far tail a steep power law can pass the bootstrap (Clauset, Shalizi and
+    // Newman's test has little power on a short, thin tail); but then the Poisson fits as well, and
+    // the verdict says so.
     struct Case {
         double mu;
         int n;
