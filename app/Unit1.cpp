@@ -36,8 +36,9 @@
 namespace lumova {
 namespace {
 
-// The window as designed, in pixels at 96 dots per inch: the client area and each child's
-// rectangle in it. The anchors keep the distances of these rectangles to the anchored edges.
+// The window's layout (docs/manual.md, "The window"), in pixels at 96 dots per inch: the client
+// area and each child's rectangle in it. The anchors keep the distances of these rectangles to the
+// anchored edges.
 constexpr QSize kDesignClientSize(536, 428);
 
 struct AnchoredRect {
@@ -73,9 +74,10 @@ QRect PlaceAnchored(const AnchoredRect& place, QSize size) {
     return QRect(x, y, width, height);
 }
 
-// The fonts of the design, with the nearest families this machine is likely to have after
-// them: the metric-compatible Liberation fonts, then DejaVu, then whatever the style hint finds.
-QFont DesignFont(const QStringList& families, QFont::StyleHint hint, int pixel_size) {
+// The window's fonts (docs/manual.md, "The window"), with the nearest families a machine is
+// likely to have after them: the metric-compatible Liberation fonts, then DejaVu, then whatever the
+// style hint finds.
+QFont WindowFont(const QStringList& families, QFont::StyleHint hint, int pixel_size) {
     QFont font;
     font.setFamilies(families);
     font.setStyleHint(hint);
@@ -139,7 +141,7 @@ TForm1::TForm1(const AnalysisOptions& options, WindowStart start)
     : options_(options), start_(std::move(start)) {
     setWindowTitle(QStringLiteral("Lumova 1.0"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setFont(DesignFont({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}, QFont::SansSerif, 11));
+    setFont(WindowFont({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}, QFont::SansSerif, 11));
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
@@ -148,7 +150,7 @@ TForm1::TForm1(const AnalysisOptions& options, WindowStart start)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setFont(
-        DesignFont({"Times New Roman", "Liberation Serif", "DejaVu Serif"}, QFont::Serif, 14));
+        WindowFont({"Times New Roman", "Liberation Serif", "DejaVu Serif"}, QFont::Serif, 14));
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);

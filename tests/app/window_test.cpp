@@ -161,7 +161,7 @@ TEST(WindowLayout, SettingsOfTheWindowAndItsParts) {
         EXPECT_FALSE(button->isDefault());
         EXPECT_FALSE(button->autoDefault());
     }
-    // The fonts of the design, or the nearest this machine has.
+    // The window's fonts (docs/manual.md, "The window"), or the nearest this machine has.
     EXPECT_TRUE(QStringList({"Times New Roman", "Liberation Serif", "DejaVu Serif"})
                     .contains(QFontInfo(form.Memo1->font()).family()))
         << QFontInfo(form.Memo1->font()).family().toStdString();
