@@ -29,19 +29,7 @@ TEST(SearchWorkersInARun, EveryCpuAskedForFitsWhereOneWorkerDoes) {
     GTEST_SKIP() << "an address-space limit leaves the sanitizers' shadow memory no room";
 }
 #else
-// The bytes this process has mapped now (VmSize), which an address-space limit counts.
-std::uint64_t MappedBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmSize:") {
-            std::uint64_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-    }
-    return 0;
-}
+using testing::MappedBytes;
 
 enum RunEnd {
     kSame = 0,

@@ -22,6 +22,7 @@
 #include "search/search_workers.hpp"
 #include "tests/support/defined_scan.hpp"
 #include "tests/support/random_networks.hpp"
+#include "tests/support/test_support.hpp"
 
 namespace lumova {
 namespace {
@@ -30,8 +31,10 @@ using Pairs = testing::NodePairs;
 using Network = testing::PairNetwork;
 using Counts = std::vector<std::int64_t>;
 using testing::AddPiece;
+using testing::MappedBytes;
 using testing::PreferentialAttachment;
 using testing::Random;
+using testing::RandomFamily;
 using testing::RandomNetwork;
 using testing::Uniform;
 
@@ -160,16 +163,6 @@ void ExpectSameAsDefinedScan(const Network& network, unsigned threads) {
     AppendBetweennessCentrality(ComputeBetweennessCentrality(results), nodes, report);
     EXPECT_EQ(report.Lines(), DefinedBlocks(defined, nodes));
 }
-
-struct RandomFamily {
-    const char* name;
-    std::uint64_t first_seed;
-    int count;
-    std::int32_t min_size;
-    std::int32_t max_size;
-};
-
-void PrintTo(const RandomFamily& family, std::ostream* out) { *out << family.name; }
 
 class AgainstDefinedScan : public ::testing::TestWithParam<RandomFamily> {};
 
@@ -388,20 +381,6 @@ TEST(SearchFromEveryNode, SameResultsForAnyNumberOfWorkers) {
         EXPECT_EQ(many.PathCounts, one.PathCounts) << threads << " threads";
         EXPECT_EQ(many.ConnectedPairCount, one.ConnectedPairCount) << threads << " threads";
     }
-}
-
-// The bytes this process has mapped now (VmSize), which an address-space limit counts.
-std::uint64_t MappedBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "VmSize:") {
-            std::uint64_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-    }
-    return 0;
 }
 
 // Sixteen workers asked for under an address-space limit with room for about three: the search

@@ -291,6 +291,7 @@ using testing::AddCompleteBipartite;
 using testing::AddGrid;
 using testing::AddPath;
 using testing::AddStar;
+using testing::RandomFamily;
 using testing::RandomNetwork;
 
 void ExpectClose(const std::vector<double>& actual, const std::vector<double>& literal,
@@ -339,16 +340,6 @@ void ExpectSameAsLiteral(const StandardMeasures& m, const StandardMeasures& lite
         EXPECT_NEAR(*m.degree_assortativity, *literal.degree_assortativity, 1e-12);
     }
 }
-
-struct RandomFamily {
-    const char* name;
-    std::uint64_t first_seed;
-    int count;
-    std::int32_t min_size;
-    std::int32_t max_size;
-};
-
-void PrintTo(const RandomFamily& family, std::ostream* out) { *out << family.name; }
 
 class AgainstLiteral : public ::testing::TestWithParam<RandomFamily> {};
 

@@ -6,6 +6,7 @@
 // grown by preferential attachment.
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <utility>
 #include <vector>
@@ -44,6 +45,18 @@ std::int32_t AddPiece(Random& random, std::int32_t first, std::int32_t size, Nod
 // One to four pieces of min_size to max_size nodes in all, sometimes bridged, with shuffled
 // node numbers, repeated links, self-links and now and then nodes with no link to another.
 PairNetwork RandomNetwork(std::uint64_t seed, std::int32_t min_size, std::int32_t max_size);
+
+// A family of the networks above for a parameterised test: `count` seeds from `first_seed`,
+// each network of min_size to max_size nodes; printed by its name.
+struct RandomFamily {
+    const char* name;
+    std::uint64_t first_seed;
+    int count;
+    std::int32_t min_size;
+    std::int32_t max_size;
+};
+
+inline void PrintTo(const RandomFamily& family, std::ostream* out) { *out << family.name; }
 
 // Nodes 2 .. node_count each linked to `per_node` ends of earlier links (node 1 first), so
 // that a node is chosen in proportion to its degree.

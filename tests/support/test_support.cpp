@@ -78,4 +78,17 @@ std::string CaterpillarNetwork(int spine) {
     return bytes;
 }
 
+std::uint64_t MappedBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmSize:") {
+            std::uint64_t kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
 }  // namespace lumova::testing

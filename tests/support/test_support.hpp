@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test programs: temporary network files and whole runs.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -47,5 +48,8 @@ std::string SourcePath(const std::string& relative);
 // A caterpillar of `spine` spine nodes, each with one leaf: 2 * spine nodes whose all-pairs
 // search takes seconds once spine is in the tens of thousands, for runs that must last.
 std::string CaterpillarNetwork(int spine);
+
+// The bytes this process has mapped now (VmSize), which an address-space limit counts.
+std::uint64_t MappedBytes();
 
 }  // namespace lumova::testing
