@@ -39,16 +39,22 @@ class ByteReader {
     bool decoding_utf16() const { return utf16_ != Utf16::kNone; }
 
     int Peek() {
-        if (decoded_at_ == decoded_size_ && !Decode()) return kEnd;
-        return static_cast<unsigned char>(decoded_[decoded_at_]);
+        if (decoded_at_ < decoded_size_) return static_cast<unsigned char>(decoded_[decoded_at_]);
+        if (utf16_ == Utf16::kNone) return RawPeek();
+        return Decode() ? static_cast<unsigned char>(decoded_[decoded_at_]) : kEnd;
     }
     int Next() {
-        const int c = Peek();
-        if (c == kEnd) return c;
-        ++decoded_at_;
+        int c = kEnd;
+        if (decoded_at_ < decoded_size_) {
+            c = static_cast<unsigned char>(decoded_[decoded_at_++]);
+        } else if (utf16_ == Utf16::kNone) {
+            c = RawNext();
+        } else if (Decode()) {
+            c = static_cast<unsigned char>(decoded_[decoded_at_++]);
+        }
         if (c == '\n' || c == '\r') {
             line_bytes_ = 0;
-        } else if (++line_bytes_ > kMaxLineBytes) {
+        } else if (c != kEnd && ++line_bytes_ > kMaxLineBytes) {
             FailLineTooLong(source_.name(), line_);
         }
         return c;
@@ -72,16 +78,10 @@ class ByteReader {
         return filled_ != 0;
     }
 
-    // The next character's bytes into decoded_; false at the end of the input.
+    // The next UTF-16 character's UTF-8 bytes into decoded_; false at the end of the input.
     bool Decode() {
         decoded_at_ = 0;
         decoded_size_ = 0;
-        if (utf16_ == Utf16::kNone) {
-            const int c = RawNext();
-            if (c == kEnd) return false;
-            decoded_[decoded_size_++] = static_cast<char>(c);
-            return true;
-        }
         const long first = NextUnit();
         if (first < 0) return false;
         char32_t code = static_cast<char32_t>(first);
@@ -166,6 +166,14 @@ struct Field {
             any_byte = true;
             any_other = any_other || !IsBlank(static_cast<unsigned char>(c));
         }
+    }
+    // A new field in this one's place, its bytes' room kept.
+    void Reset(bool keep) {
+        kept = keep;
+        quoted = false;
+        open = false;
+        quoted_end = 0;
+        Restart();
     }
     // Forgets the bytes before an opening quote (blanks only).
     void Restart() {
@@ -259,14 +267,13 @@ class DelimitedReader {
     }
 
     // The field being read: the last one, or for the fields after the kept ones, their slot.
-    Field& Current() { return fields_[std::min(field_count_, fields_.size()) - 1]; }
+    Field& Current() { return *current_; }
 
     // Starts the record's next field.
     void AddField() {
         ++field_count_;
-        Field& field = Current();
-        field = Field{};
-        field.kept = field_count_ < fields_.size();
+        current_ = &fields_[std::min(field_count_, fields_.size()) - 1];
+        current_->Reset(field_count_ < fields_.size());
     }
 
     void CloseField() {
@@ -274,7 +281,7 @@ class DelimitedReader {
         // Blank-separated: a run of blanks is one separator, and blanks at either end of the
         // line separate nothing.
         if (choice_.format == LinkFormat::kBlank && field.Empty() && !field.quoted) {
-            --field_count_;
+            --field_count_;  // AddField takes its slot again
         }
         AddField();
     }
@@ -341,6 +348,7 @@ class DelimitedReader {
         if (choice_.format == LinkFormat::kBlank && Current().Empty() && !Current().quoted &&
             field_count_ > 1) {
             --field_count_;
+            current_ = &fields_[std::min(field_count_, fields_.size()) - 1];
         }
         skipped_ = field_count_ == 1 && fields_.front().OnlyBlanks();
         return true;
@@ -365,6 +373,7 @@ class DelimitedReader {
     // The record's first three fields, then one slot that every later field reuses.
     std::array<Field, 4> fields_;
     std::size_t field_count_ = 0;
+    Field* current_ = &fields_[0];
     std::string pending_;  // bytes taken while looking for a byte-order mark
     bool skipped_ = false;
     std::int64_t line_ = 1;
