@@ -44,17 +44,17 @@ class ByteReader {
         return Decode() ? static_cast<unsigned char>(decoded_[decoded_at_]) : kEnd;
     }
     int Next() {
-        int c = kEnd;
+        const int c = Peek();
+        if (c == kEnd) return c;
+        // Peek left it in decoded_, or for bytes read as they are, in the block.
         if (decoded_at_ < decoded_size_) {
-            c = static_cast<unsigned char>(decoded_[decoded_at_++]);
-        } else if (utf16_ == Utf16::kNone) {
-            c = RawNext();
-        } else if (Decode()) {
-            c = static_cast<unsigned char>(decoded_[decoded_at_++]);
+            ++decoded_at_;
+        } else {
+            ++at_;
         }
         if (c == '\n' || c == '\r') {
             line_bytes_ = 0;
-        } else if (c != kEnd && ++line_bytes_ > kMaxLineBytes) {
+        } else if (++line_bytes_ > kMaxLineBytes) {
             FailLineTooLong(source_.name(), line_);
         }
         return c;
