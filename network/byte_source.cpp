@@ -130,6 +130,13 @@ std::size_t ByteSource::ReadInflated(char* into, std::size_t size) {
             stream.next_in = reinterpret_cast<Bytef*>(inflater_->stored.data());
             stream.avail_in = static_cast<uInt>(got);
         }
+        // Zero bytes after the last member are padding (as tape and block devices leave it),
+        // which gzip itself accepts: the members are all read, unless a byte other than zero
+        // follows them.
+        if (inflater_->member_ended && *stream.next_in == 0) {
+            SkipZeroPadding();
+            return 0;
+        }
         // Another member follows the one that ended: gzip files may be concatenated.
         if (inflater_->member_ended) {
             if (inflateReset(&stream) != Z_OK) FailWith(name_, "cannot inflate");
@@ -146,6 +153,23 @@ std::size_t ByteSource::ReadInflated(char* into, std::size_t size) {
         }
     }
     return static_cast<std::size_t>(reinterpret_cast<char*>(stream.next_out) - into);
+}
+
+void ByteSource::SkipZeroPadding() {
+    z_stream& stream = inflater_->stream;
+    for (;;) {
+        const auto* const data = reinterpret_cast<const char*>(stream.next_in);
+        if (std::any_of(data, data + stream.avail_in, [](char byte) { return byte != 0; })) {
+            FailWith(name_, "not valid gzip data (bytes other than zeros after the last member)");
+        }
+        const std::size_t got = ReadStored(inflater_->stored.data(), inflater_->stored.size());
+        if (got == 0) {
+            stream.avail_in = 0;
+            return;
+        }
+        stream.next_in = reinterpret_cast<Bytef*>(inflater_->stored.data());
+        stream.avail_in = static_cast<uInt>(got);
+    }
 }
 
 std::size_t ByteSource::Read(char* into, std::size_t size) {

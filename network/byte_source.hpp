@@ -38,8 +38,8 @@ class ByteSource {
 
     // Whether the stored bytes begin with gzip's magic (1F 8B); reads the first block to tell.
     bool StartsCompressed();
-    // From here on Read gives the inflated bytes of every gzip member, one after the other.
-    // Only before the first Read.
+    // From here on Read gives the inflated bytes of every gzip member, one after the other;
+    // zero bytes after the last member are padding and end them. Only before the first Read.
     void Inflate();
     // Inflate when the stored bytes begin with gzip's magic: what every reader does, since a
     // compressed file read as text is a network of names nobody meant. Only before the first
@@ -64,6 +64,8 @@ class ByteSource {
     // The next stored bytes, at most `size`; 0 at their end.
     std::size_t ReadStored(char* into, std::size_t size);
     std::size_t ReadInflated(char* into, std::size_t size);
+    // Reads the stored bytes after the last member, which may only be zeros.
+    void SkipZeroPadding();
 
     int fd_;
     std::string name_;

@@ -117,8 +117,9 @@ ReaderChoice SuggestedReader(const LinkFileCheck& check) {
     const LinkFileFinding* blank = check.Find(FindingKind::kBlankSeparated);
     if (blank != nullptr && blank->lines.count * 2 > check.lines) {
         reader.format = blank->all_tabs ? LinkFormat::kTsv : LinkFormat::kBlank;
-    } else if (found(FindingKind::kQuotedFields) || found(FindingKind::kByteOrderMark) ||
-               found(FindingKind::kOneComma) || found(FindingKind::kLoneCarriageReturns)) {
+    } else if (found(FindingKind::kUtf16) || found(FindingKind::kQuotedFields) ||
+               found(FindingKind::kByteOrderMark) || found(FindingKind::kOneComma) ||
+               found(FindingKind::kLoneCarriageReturns)) {
         reader.format = LinkFormat::kCsv;
     }
     reader.header = found(FindingKind::kHeader);

@@ -2,7 +2,9 @@
 // The link file's line rules over a ByteSource, for the reader and the check alike: a line ends
 // at LF, CR is dropped wherever it stands, a Ctrl-Z as the first byte of a line ends the
 // lines, any byte left after the last LF starts one more line. Each line is handed on without
-// its line end, with what was dropped from it.
+// its line end, with what was dropped from it. A line longer than kMaxLineBytes (its CRs not
+// counted) is a file that cannot be read (FileReadFailure naming the line): no network file
+// holds one, and a compressed file of zeros would otherwise inflate into memory without end.
 
 #include <cstdint>
 #include <cstring>
@@ -10,9 +12,19 @@
 #include <string>
 #include <string_view>
 
+#include "ground/run_failure.hpp"
 #include "network/byte_source.hpp"
 
 namespace lumova {
+
+// 64 MiB: the longest line any reader keeps.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{64} << 20;
+
+// The failure for the line numbered `line` of `source`, longer than kMaxLineBytes.
+[[noreturn]] inline void FailLineTooLong(const std::string& source, std::int64_t line) {
+    throw FileReadFailure(source + ": line " + std::to_string(line) +
+                          " is longer than 64 MiB, the longest line a reader takes");
+}
 
 // What the line rules took out of one line: its CRs, and whether the last of them stood just
 // before the LF (a CR LF line end). The others are CRs that end no line.
@@ -43,6 +55,7 @@ LinesEnd ReadLinkLines(ByteSource& source, OnLine&& on_line) {
     LineShape shape;
     bool last_was_cr = false;
     bool at_line_start = true;  // no byte of the current line consumed yet
+    std::int64_t lines_handed = 0;
     LinesEnd end;
     while (!end.ended_by_ctrl_z) {
         const std::size_t got = source.Read(block.get(), kBlockSize);
@@ -70,6 +83,7 @@ LinesEnd ReadLinkLines(ByteSource& source, OnLine&& on_line) {
                     const bool cr_lf = cr != nullptr;
                     on_line(std::string_view(p, static_cast<std::size_t>((cr_lf ? cr : stop) - p)),
                             LineShape{cr_lf ? 1 : 0, cr_lf});
+                    ++lines_handed;
                     at_line_start = true;
                     p = line_feed + 1;
                     continue;
@@ -81,6 +95,9 @@ LinesEnd ReadLinkLines(ByteSource& source, OnLine&& on_line) {
                     static_cast<const char*>(std::memchr(p, kCarriageReturn, stop - p));
                 const char* const run_end = cr != nullptr ? cr : stop;
                 if (run_end != p) {
+                    if (static_cast<std::size_t>(run_end - p) > kMaxLineBytes - line.size()) {
+                        FailLineTooLong(source.name(), lines_handed + 1);
+                    }
                     line.append(p, run_end);
                     last_was_cr = false;
                 }
@@ -95,6 +112,7 @@ LinesEnd ReadLinkLines(ByteSource& source, OnLine&& on_line) {
             if (line_feed == nullptr) break;
             shape.ended_by_cr_lf = last_was_cr;
             on_line(std::string_view(line), shape);
+            ++lines_handed;
             line.clear();
             shape = LineShape{};
             last_was_cr = false;

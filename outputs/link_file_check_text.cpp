@@ -57,7 +57,7 @@ FindingWords WordsOf(const LinkFileFinding& finding) {
             return {"UTF-16 text",
                     "the file starts with a UTF-16 byte-order mark; the reader reads it byte by "
                     "byte, every other byte a NUL",
-                    "No reader reads UTF-16: save the file as UTF-8"};
+                    "--format csv (or tsv, ws) reads it as UTF-16"};
         case FindingKind::kByteOrderMark:
             return {"Byte-order mark",
                     "the file starts with the UTF-8 byte-order mark EF BB BF, which the reader "

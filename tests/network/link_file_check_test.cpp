@@ -143,11 +143,13 @@ TEST(LinkFileCheck, BytesAndEnds) {
     ASSERT_NE(invalid.Find(FindingKind::kInvalidBytes), nullptr);
     EXPECT_EQ(invalid.Find(FindingKind::kInvalidBytes)->lines.first, std::vector<std::int64_t>{2});
 
-    EXPECT_NE(Check(std::string("\xFF\xFE"
-                                "a\0,\0b\0\n\0",
-                                10))
-                  .Find(FindingKind::kUtf16),
-              nullptr);
+    // UTF-16 is read as such by the delimited readers, which the check then suggests.
+    const LinkFileCheck utf16 =
+        Check(std::string("\xFF\xFE"
+                          "a\0,\0b\0\n\0",
+                          10));
+    EXPECT_NE(utf16.Find(FindingKind::kUtf16), nullptr);
+    EXPECT_EQ(SuggestedReader(utf16).format, LinkFormat::kCsv);
 
     // The bytes from the Ctrl-Z on, across the reader's blocks.
     const std::string tail(3 << 20, 'z');
