@@ -69,6 +69,7 @@ class XmlStream {
 
   private:
     [[noreturn]] void FailWithParserError() const;
+    void FailWithDeclaredEntity() const;
     [[noreturn]] void FailWithRoot(std::string_view element, std::string_view format) const;
 
     State* state_;
