@@ -82,22 +82,21 @@ bool IsEntityError(int code) {
 // them no codes of their own, only their messages.
 std::optional<std::string> LimitReached(std::string_view message) {
     struct Limit {
-        std::string_view starts;
+        std::string_view said;  // in libxml2's message
         std::string_view what;
     };
     static constexpr std::array<Limit, 8> kLimits{{
         {"Excessive depth in document", "elements nested more than 256 deep"},
         {"xmlParseElementChildrenContentDecl", "an element declaration nested too deep"},
-        {"Memory allocation failed : xmlSAX2Characters: huge text node",
-         "a text longer than 10,000,000 bytes"},
+        {"xmlSAX2Characters: huge text node", "a text longer than 10,000,000 bytes"},
         {"AttValue length too long", "an attribute value longer than 10,000,000 bytes"},
         {"Name too long", "a name longer than 50,000 characters"},
         {"Comment too big found", "a comment longer than 10,000,000 bytes"},
         {"CData section too big found", "a CDATA section longer than 10,000,000 bytes"},
-        {"Huge input lookup", "a piece of markup longer than 10,000,000 bytes"},
+        {"Huge input lookup", "a tag longer than 10,000,000 bytes"},
     }};
     for (const Limit& limit : kLimits) {
-        if (message.substr(0, limit.starts.size()) == limit.starts) {
+        if (message.find(limit.said) != std::string_view::npos) {
             return "the file holds " + std::string(limit.what) +
                    ", beyond what the XML reader takes";
         }
