@@ -63,6 +63,15 @@ class GexfReader {
             if (stream_.Attribute("label")) builder_.NoteAttribute("label");
             builder_.AddEdge(*source, *target, stream_.Line());
             in_ = In::kEdge;
+        } else if (element == "hyperedge") {
+            builder_.Fail(stream_.Line(), "a hyperedge is not read: only edges of two ends are");
+        } else if ((element == "nodes" || element == "edges") && in_ == In::kNode) {
+            // A hierarchy's nodes inside their parent: they would be missing from the flat
+            // graph read, and an edge naming one would be refused as naming no node.
+            builder_.Fail(stream_.Line(), "the " + std::string(element) + " inside the node \"" +
+                                              id_ +
+                                              "\" make a nested graph, which is not read: only "
+                                              "flat graphs are");
         } else if (element == "attvalue" && in_ != In::kNothing) {
             const std::string key = stream_.Attribute("for").value_or(std::string());
             const auto& titles = in_ == In::kEdge ? edge_titles_ : node_titles_;

@@ -7,7 +7,7 @@
 // other attribute of a node or an edge (its label, its attvalues, its viz: look) are noted as
 // ignored. Throws FileReadFailure naming the line for XML that is not well-formed, a root that
 // is not gexf, a node without an id, an edge without both ends or naming a node that is not
-// declared.
+// declared, a hyperedge, the nodes or edges of a hierarchy (inside a node), and an entity.
 
 #include <string>
 #include <string_view>

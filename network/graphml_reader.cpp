@@ -44,6 +44,7 @@ class GraphmlReader {
             const std::optional<std::string> id = stream_.Attribute("id");
             if (id) keys_[*id] = stream_.Attribute("attr.name").value_or(*id);
         } else if (element == "graph") {
+            if (in_ != In::kNothing) FailWithNestedGraph();
             if (stream_.Attribute("edgedefault").value_or("undirected") == "directed") {
                 builder_.NoteDirected();
             }
@@ -68,6 +69,18 @@ class GraphmlReader {
             data_key_ = key.value_or(std::string());
             data_text_.clear();
         }
+    }
+
+    // A graph inside a node or an edge: its nodes would be missing from the flat graph read,
+    // and an edge naming one would be refused as naming no node.
+    [[noreturn]] void FailWithNestedGraph() const {
+        const std::optional<std::string> id = stream_.Attribute("id");
+        const std::string graph = id ? "the graph \"" + *id + "\"" : std::string("a graph");
+        const std::string holder =
+            in_ == In::kNode ? "the node \"" + pending_.id + "\"" : std::string("an edge");
+        builder_.Fail(stream_.Line(), graph + " inside " + holder +
+                                          " is a nested graph, which is not read: only flat "
+                                          "graphs are");
     }
 
     void End(std::string_view element) {

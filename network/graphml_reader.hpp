@@ -6,7 +6,7 @@
 // and read as undirected; a "weight" other than 1 and every other data of a node or an edge are
 // noted as ignored. Throws FileReadFailure naming the line for XML that is not well-formed, a
 // root that is not graphml, a node without an id, an edge without both ends or naming a node
-// that is not declared, and a hyperedge.
+// that is not declared, a hyperedge, a graph nested in a node or an edge, and an entity.
 
 #include <string>
 #include <string_view>

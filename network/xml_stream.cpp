@@ -3,9 +3,12 @@
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
+#include <array>
 #include <limits>
 #include <new>
 #include <utility>
+
+#include "network/xml_entity_scan.hpp"
 
 namespace lumova {
 
@@ -15,6 +18,8 @@ struct XmlStream::State {
     // would go on after some.
     std::optional<std::string> error;
     std::int64_t error_line = 0;
+    int error_code = 0;
+    std::string error_name;  // the entity or the element the error names, if any
     // An empty element's end, given on the call after its start.
     bool empty_end_pending = false;
     std::string empty_name;
@@ -31,6 +36,72 @@ void KeepFirstError(void* context, xmlErrorPtr error) {
     }
     state->error = std::move(message);
     state->error_line = error->line;
+    state->error_code = error->code;
+    if (error->str1 != nullptr) state->error_name = error->str1;
+}
+
+const char* const kNoEntities =
+    ": entities are not read, only &amp; &lt; &gt; &quot; &apos; and character references";
+
+std::string DeclaredEntity(const std::string& name) {
+    return "the file declares the entity \"" + name + "\"" + kNoEntities;
+}
+
+std::string ReferredEntity(const std::string& name) {
+    const bool parameter = !name.empty() && name[0] == '%';
+    return "\"" + std::string(parameter ? "" : "&") + name + ";\" refers to an entity" +
+           kNoEntities;
+}
+
+// The parser's errors on an entity: the file refers to one it does not declare (or, in an
+// encoding the prolog's scan does not read, one it declares).
+bool IsEntityError(int code) {
+    switch (code) {
+        case XML_ERR_UNDECLARED_ENTITY:
+        case XML_WAR_UNDECLARED_ENTITY:
+        case XML_ERR_UNPARSED_ENTITY:
+        case XML_ERR_ENTITY_IS_EXTERNAL:
+        case XML_ERR_ENTITY_IS_PARAMETER:
+        case XML_ERR_ENTITY_NOT_STARTED:
+        case XML_ERR_ENTITY_NOT_FINISHED:
+        case XML_ERR_EXT_ENTITY_STANDALONE:
+        case XML_ERR_ENTITY_CHAR_ERROR:
+        case XML_ERR_ENTITY_PE_INTERNAL:
+        case XML_ERR_ENTITY_LOOP:
+        case XML_ERR_ENTITY_BOUNDARY:
+        case XML_ERR_NOT_STANDALONE:
+        case XML_ERR_ENTITY_PROCESSING:
+        case XML_ERR_PEREF_IN_INT_SUBSET:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The parser's limits, which a file cannot lift, said as what the file holds: libxml2 gives
+// them no codes of their own, only their messages.
+std::optional<std::string> LimitReached(std::string_view message) {
+    struct Limit {
+        std::string_view said;  // in libxml2's message
+        std::string_view what;
+    };
+    static constexpr std::array<Limit, 8> kLimits{{
+        {"Excessive depth in document", "elements nested more than 256 deep"},
+        {"xmlParseElementChildrenContentDecl", "an element declaration nested too deep"},
+        {"xmlSAX2Characters: huge text node", "a text longer than 10,000,000 bytes"},
+        {"AttValue length too long", "an attribute value longer than 10,000,000 bytes"},
+        {"Name too long", "a name longer than 50,000 characters"},
+        {"Comment too big found", "a comment longer than 10,000,000 bytes"},
+        {"CData section too big found", "a CDATA section longer than 10,000,000 bytes"},
+        {"Huge input lookup", "a tag longer than 10,000,000 bytes"},
+    }};
+    for (const Limit& limit : kLimits) {
+        if (message.find(limit.said) != std::string_view::npos) {
+            return "the file holds " + std::string(limit.what) +
+                   ", beyond what the XML reader takes";
+        }
+    }
+    return std::nullopt;
 }
 
 std::string_view ViewOf(const xmlChar* text) {
@@ -42,6 +113,11 @@ std::string_view ViewOf(const xmlChar* text) {
 
 XmlStream::XmlStream(std::string_view bytes, const ForeignNetworkBuilder& builder)
     : state_(new State), builder_(builder) {
+    if (const std::optional<PrologEntity> entity = FindPrologEntity(bytes)) {
+        delete state_;
+        builder.Fail(entity->line, entity->declared ? DeclaredEntity(entity->name)
+                                                    : ReferredEntity(entity->name));
+    }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         delete state_;
         builder.Fail(1, "the file is too large for the XML reader (2 GiB at most)");
@@ -64,8 +140,26 @@ void XmlStream::FailWithParserError() const {
     const std::int64_t line = state_->error_line > 0
                                   ? state_->error_line
                                   : xmlTextReaderGetParserLineNumber(state_->reader);
-    builder_.Fail(
-        line, "not well-formed XML: " + state_->error.value_or(std::string("the parser stopped")));
+    if (IsEntityError(state_->error_code)) {
+        builder_.Fail(line, state_->error_name.empty()
+                                ? std::string("the file holds entities") + kNoEntities
+                                : ReferredEntity(state_->error_name));
+    }
+    const std::string message = state_->error.value_or(std::string("the parser stopped"));
+    if (const std::optional<std::string> limit = LimitReached(message)) builder_.Fail(line, *limit);
+    builder_.Fail(line, "not well-formed XML: " + message);
+}
+
+void XmlStream::FailWithDeclaredEntity() const {
+    // The prolog's scan finds them first in the encodings it reads.
+    const xmlNodePtr node = xmlTextReaderCurrentNode(state_->reader);
+    if (node == nullptr || node->type != XML_DTD_NODE) return;
+    for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+        if (child->type == XML_ENTITY_DECL) {
+            builder_.Fail(xmlTextReaderGetParserLineNumber(state_->reader),
+                          DeclaredEntity(std::string(ViewOf(child->name))));
+        }
+    }
 }
 
 void XmlStream::FailWithRoot(std::string_view element, std::string_view format) const {
@@ -95,6 +189,11 @@ XmlEvent XmlStream::Next() {
             case XML_READER_TYPE_WHITESPACE:
             case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
                 return XmlEvent::kText;
+            case XML_READER_TYPE_ENTITY_REFERENCE:
+                builder_.Fail(Line(), ReferredEntity(std::string(LocalName())));
+            case XML_READER_TYPE_DOCUMENT_TYPE:
+                FailWithDeclaredEntity();
+                break;
             default:
                 break;
         }

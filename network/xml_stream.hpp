@@ -1,10 +1,12 @@
 #pragma once
 // XmlStream: the start tags, end tags and text of an XML document in document order, for the
 // GraphML and GEXF readers, on libxml2's xmlTextReader. The file is input from outside: nothing
-// is fetched from the network, no external entity or DTD is loaded and no entity is substituted
-// (the parser's options are XML_PARSE_NONET and XML_PARSE_BIG_LINES alone), so a file can
-// neither reach out nor grow by entity expansion. The parser's first error ends the reading
-// with a FileReadFailure naming the file and the line.
+// is fetched from the network, no external DTD is loaded and no entity is read: a file that
+// declares one or refers to one other than XML's five fails at the line of the declaration or
+// the reference (the parser's options are XML_PARSE_NONET and XML_PARSE_BIG_LINES alone), so a
+// file can neither reach out nor grow by entity expansion. The parser's first error ends the
+// reading with a FileReadFailure naming the file and the line, its limits (a depth of 256, texts
+// of 10,000,000 bytes) said as what the file holds.
 
 #include <cstdint>
 #include <optional>
@@ -69,6 +71,7 @@ class XmlStream {
 
   private:
     [[noreturn]] void FailWithParserError() const;
+    void FailWithDeclaredEntity() const;
     [[noreturn]] void FailWithRoot(std::string_view element, std::string_view format) const;
 
     State* state_;

@@ -160,19 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
             {"nam & <e>", "x", "\xFF\x01"},
             {{2, 1}, {3, 2}},
             {" holds a directed network: its links are read as undirected"}},
-        // An entity the file declares is not substituted, and an external one is never
-        // loaded: the name keeps only its own text.
-        ReadCase{
-            "graphml entities",
-            NetworkFormat::kGraphml,
-            "<?xml version=\"1.0\"?>\n<!DOCTYPE graphml [\n"
-            "<!ENTITY secret SYSTEM \"file:///etc/passwd\">\n<!ENTITY big \"BIG\">\n]>\n"
-            "<graphml><key id=\"n\" for=\"node\" attr.name=\"name\"/>\n"
-            "<graph edgedefault=\"directed\"><node id=\"a\"><data key=\"n\">s&secret;e&big;"
-            "</data></node>\n<node id=\"b\"/><edge source=\"a\" target=\"b\"/></graph></graphml>\n",
-            {"se", "b"},
-            {{1, 2}},
-            {" holds a directed network: its links are read as undirected"}},
         // GEXF: name_bytes before the name attvalue before the label before the id; the
         // weights, the edge labels and the look noted.
         ReadCase{
