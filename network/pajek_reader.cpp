@@ -66,7 +66,8 @@ class PajekReader {
         std::size_t at = 0;
         while (at < bytes.size()) {
             // A line ends with LF, CR LF or a lone CR, as each system's editors write it.
-            const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+            std::size_t end = at;
+            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
             std::string_view line = bytes.substr(at, end - at);
             at = end + 1;
             if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++at;
