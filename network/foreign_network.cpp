@@ -1,6 +1,5 @@
 #include "network/foreign_network.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -78,10 +77,9 @@ void ForeignNetworkBuilder::NoteWeight(std::string_view weight) {
 }
 
 void ForeignNetworkBuilder::NoteAttribute(std::string_view name) {
-    if (std::find(ignored_attributes_.begin(), ignored_attributes_.end(), name) ==
-        ignored_attributes_.end()) {
-        ignored_attributes_.emplace_back(name);
-    }
+    if (ignored_attribute_set_.find(name) != ignored_attribute_set_.end()) return;
+    ignored_attribute_set_.emplace(name);
+    ignored_attributes_.emplace_back(name);
 }
 
 ForeignNetwork ForeignNetworkBuilder::Finish() {

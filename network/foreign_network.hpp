@@ -9,9 +9,11 @@
 // FileReadFailure, its message naming the file and the line.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ground/run_control.hpp"
@@ -82,7 +84,16 @@ class ForeignNetworkBuilder {
     std::int64_t undeclared_isolated_ = 0;
     bool directed_ = false;
     bool weighted_ = false;
+    // The ignored attributes in the order first met, and the same names for the look-up: a
+    // file may hold hundreds of thousands of distinct keys.
     std::vector<std::string> ignored_attributes_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> ignored_attribute_set_;
 };
 
 }  // namespace lumova

@@ -42,6 +42,15 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// The depth of the deepest list whose entries are kept: the file's top level is 0, its graph
+// 1, the graph's nodes and edges 2. What a list inside a node or an edge holds (a node's
+// graphics) is never read, only its key, so the lists from depth 3 on are checked for their
+// brackets, keys and strings and not kept: a file nesting lists thousands deep costs no more
+// than its bytes.
+constexpr std::size_t kDeepestKept = 2;
+
+// The file is read with a stack of its open lists in place of a call for each list, so that no
+// depth of nesting can exhaust the program's stack.
 class GmlParser {
   public:
     GmlParser(std::string_view bytes, const ForeignNetworkBuilder& builder)
@@ -49,44 +58,30 @@ class GmlParser {
 
     // The file's top level, a list without brackets.
     GmlValue ParseFile() {
-        GmlValue top;
-        top.kind = GmlValue::Kind::kList;
-        top.line = 1;
-        ParseEntries(top, /*closing=*/false);
-        return top;
-    }
-
-  private:
-    void SkipSpaceAndComments() {
-        while (at_ < bytes_.size()) {
-            const char c = bytes_[at_];
-            if (c == '\n') {
-                ++line_;
-                ++at_;
-            } else if (IsSpace(c)) {
-                ++at_;
-            } else if (c == '#') {
-                while (at_ < bytes_.size() && bytes_[at_] != '\n') ++at_;
-            } else {
-                return;
-            }
-        }
-    }
-
-    void ParseEntries(GmlValue& list, bool closing) {
+        std::vector<OpenList> open(1);
+        open.front().value.kind = GmlValue::Kind::kList;
+        open.front().value.line = 1;
         for (;;) {
             SkipSpaceAndComments();
+            const std::size_t depth = open.size() - 1;  // of the innermost open list
             if (at_ == bytes_.size()) {
-                if (closing) {
+                if (depth > 0) {
                     builder_.Fail(line_, "the file ends inside the list opened at line " +
-                                             std::to_string(list.line) + " (a ']' is missing)");
+                                             std::to_string(open.back().value.line) +
+                                             " (a ']' is missing)");
                 }
-                return;
+                return std::move(open.front().value);
             }
             if (bytes_[at_] == ']') {
-                if (!closing) builder_.Fail(line_, "a ']' closes no list");
+                if (depth == 0) builder_.Fail(line_, "a ']' closes no list");
                 ++at_;
-                return;
+                OpenList closed = std::move(open.back());
+                open.pop_back();
+                if (depth - 1 <= kDeepestKept) {
+                    open.back().value.entries.push_back(
+                        {std::move(closed.key), std::move(closed.value)});
+                }
+                continue;
             }
             if (!IsKeyStart(bytes_[at_])) {
                 builder_.Fail(line_, "a key is expected here, not \"" +
@@ -94,36 +89,73 @@ class GmlParser {
             }
             const std::size_t key_begin = at_;
             while (at_ < bytes_.size() && IsKeyByte(bytes_[at_])) ++at_;
-            std::string key(bytes_.substr(key_begin, at_ - key_begin));
+            const std::string_view key = bytes_.substr(key_begin, at_ - key_begin);
             const std::int64_t key_line = line_;
             SkipSpaceAndComments();
             if (at_ == bytes_.size()) {
-                builder_.Fail(key_line, "the file ends before the value of \"" + key + "\"");
+                builder_.Fail(key_line,
+                              "the file ends before the value of \"" + std::string(key) + "\"");
             }
-            list.entries.push_back({std::move(key), ParseValue()});
+            const bool kept = depth <= kDeepestKept;
+            if (bytes_[at_] == '[') {
+                OpenList list;
+                if (kept) list.key = std::string(key);
+                list.value.kind = GmlValue::Kind::kList;
+                list.value.line = line_;
+                ++at_;
+                open.push_back(std::move(list));
+            } else {
+                GmlValue value = ParseWord(kept);
+                if (kept) open.back().value.entries.push_back({std::string(key), std::move(value)});
+            }
         }
     }
 
-    GmlValue ParseValue() {
+  private:
+    // A list read so far, under the key it is the value of.
+    struct OpenList {
+        std::string key;
+        GmlValue value;
+    };
+
+    // Whether the byte at `at` ends a line: a line ends with LF, CR LF or a lone CR.
+    bool EndsLine(std::size_t at) const {
+        return bytes_[at] == '\n' ||
+               (bytes_[at] == '\r' && (at + 1 == bytes_.size() || bytes_[at + 1] != '\n'));
+    }
+
+    void SkipSpaceAndComments() {
+        while (at_ < bytes_.size()) {
+            const char c = bytes_[at_];
+            if (IsSpace(c)) {
+                if (EndsLine(at_)) ++line_;
+                ++at_;
+            } else if (c == '#') {
+                while (at_ < bytes_.size() && bytes_[at_] != '\n' && bytes_[at_] != '\r') ++at_;
+            } else {
+                return;
+            }
+        }
+    }
+
+    // A value other than a list: a string, or a number or a word. Its text is made only when
+    // `kept`.
+    GmlValue ParseWord(bool kept) {
         GmlValue value;
         value.line = line_;
         const char c = bytes_[at_];
-        if (c == '[') {
-            ++at_;
-            value.kind = GmlValue::Kind::kList;
-            ParseEntries(value, /*closing=*/true);
-        } else if (c == '"') {
+        if (c == '"') {
             ++at_;
             value.kind = GmlValue::Kind::kString;
             const std::size_t begin = at_;
             while (at_ < bytes_.size() && bytes_[at_] != '"') {
-                if (bytes_[at_] == '\n') ++line_;
+                if (EndsLine(at_)) ++line_;
                 ++at_;
             }
             if (at_ == bytes_.size()) {
                 builder_.Fail(value.line, "the string opened here is not closed");
             }
-            value.text = ReplaceCharacterReferences(bytes_.substr(begin, at_ - begin));
+            if (kept) value.text = ReplaceCharacterReferences(bytes_.substr(begin, at_ - begin));
             ++at_;
         } else if (c == ']') {
             builder_.Fail(line_, "a value is expected here, not ']'");
@@ -133,7 +165,7 @@ class GmlParser {
                    bytes_[at_] != ']' && bytes_[at_] != '"' && bytes_[at_] != '#') {
                 ++at_;
             }
-            value.text = std::string(bytes_.substr(begin, at_ - begin));
+            if (kept) value.text = std::string(bytes_.substr(begin, at_ - begin));
         }
         return value;
     }
@@ -183,6 +215,13 @@ ForeignNetwork ReadGml(std::string_view bytes, const std::string& name, RunContr
     const GmlValue* graph = top.Find("graph");
     if (graph == nullptr || graph->kind != GmlValue::Kind::kList) {
         builder.Fail(1, "the file holds no \"graph [ ... ]\"");
+    }
+    // A second network would be lost from the report without a word: it is refused.
+    for (const auto& [key, value] : top.entries) {
+        if (key == "graph" && value.kind == GmlValue::Kind::kList && &value != graph) {
+            builder.Fail(value.line,
+                         "a second \"graph [ ... ]\" is not read: only a file of one network is");
+        }
     }
     for (const auto& [key, value] : graph->entries) {
         const bool list = value.kind == GmlValue::Kind::kList;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -64,9 +65,12 @@ class PajekReader {
         std::int64_t number = 0;
         std::size_t at = 0;
         while (at < bytes.size()) {
-            const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+            // A line ends with LF, CR LF or a lone CR, as each system's editors write it.
+            std::size_t end = at;
+            while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
             std::string_view line = bytes.substr(at, end - at);
             at = end + 1;
+            if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') ++at;
             ++number;
             while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
             while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
@@ -91,14 +95,7 @@ class PajekReader {
             Words words(line, number, builder_);
             words.Next();
             const std::optional<std::string_view> count = words.Next();
-            std::int32_t n = -1;
-            if (count) {
-                const auto parsed =
-                    std::from_chars(count->data(), count->data() + count->size(), n);
-                if (parsed.ptr != count->data() + count->size()) n = -1;
-            }
-            if (n < 0) builder_.Fail(number, "*Vertices needs the number of vertices");
-            vertex_count_ = n;
+            vertex_count_ = VertexCount(count, number);
             vertices_line_ = number;
             section_ = Section::kVertices;
         } else if (StartsWithKeyword(line, "*edges") || StartsWithKeyword(line, "*arcs")) {
@@ -117,6 +114,27 @@ class PajekReader {
             // A partition, a vector or another section of a project file: not the network.
             section_ = Section::kOther;
         }
+    }
+
+    // The count of a *Vertices line, its second word.
+    std::int32_t VertexCount(std::optional<std::string_view> word, std::int64_t number) const {
+        std::int32_t n = 0;
+        std::from_chars_result parsed{};
+        if (word) parsed = std::from_chars(word->data(), word->data() + word->size(), n);
+        if (!word || parsed.ec == std::errc::invalid_argument ||
+            parsed.ptr != word->data() + word->size()) {
+            builder_.Fail(number, "*Vertices needs the number of vertices");
+        }
+        const std::string said = "*Vertices \"" + std::string(*word) + "\": ";
+        if (n < 0 || (parsed.ec != std::errc() && word->front() == '-')) {
+            builder_.Fail(number, said + "the number of vertices cannot be negative");
+        }
+        if (parsed.ec != std::errc()) {
+            builder_.Fail(number, said + "the number of vertices is too large (at most " +
+                                      std::to_string(std::numeric_limits<std::int32_t>::max()) +
+                                      ")");
+        }
+        return n;
     }
 
     void LinksNeedVertices(std::int64_t number) const {
