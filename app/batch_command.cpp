@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/analysis_arguments.hpp"
@@ -21,6 +22,7 @@
 #include "app/report_usage.hpp"
 #include "app/run_messages.hpp"
 #include "app/stop_signals.hpp"
+#include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "outputs/batch_summary_tsv.hpp"
 #include "outputs/link_file_check_text.hpp"
@@ -212,6 +214,39 @@ class Batch {
     StopSignals& stop_;
 };
 
+// An output of the batch that would land on one of its FILEs (--outdir the FILEs' own folder,
+// a FILE named like another's report, --summary naming a FILE), by the files themselves.
+std::optional<std::string> OutputOnInput(const BatchArguments& arguments,
+                                         const std::vector<BatchFile>& entries,
+                                         bool summary_to_file) {
+    std::vector<std::pair<std::string, FileIdentity>> inputs;
+    for (const std::string& file : arguments.files) {
+        if (std::optional<FileIdentity> identity = ExistingFileIdentity(file)) {
+            inputs.emplace_back(file, std::move(*identity));
+        }
+    }
+    const auto problem = [&inputs](const std::string& option,
+                                   const std::string& path) -> std::optional<std::string> {
+        const std::optional<FileIdentity> identity = OutputFileIdentity(path);
+        for (const auto& [file, input] : inputs) {
+            if (identity && *identity == input) {
+                return option + " would write " + path + ", which is the input file " + file;
+            }
+        }
+        return std::nullopt;
+    };
+    for (const BatchFile& entry : entries) {
+        for (std::size_t i = 0; i < OutputTable().size(); ++i) {
+            if (entry.paths[i].empty()) continue;
+            const std::string option =
+                i == kReportOutput ? "--outdir" : std::string(OutputTable()[i].option);
+            if (std::optional<std::string> found = problem(option, entry.paths[i])) return found;
+        }
+    }
+    if (summary_to_file) return problem("--summary", *arguments.summary);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool IsBatchCommand(int argc, char** argv) {
@@ -259,6 +294,10 @@ int RunBatchCommand(int argc, char** argv) {
         entries.push_back(std::move(entry));
     }
     const bool summary_to_file = arguments.summary && *arguments.summary != "-";
+    if (const std::optional<std::string> problem =
+            OutputOnInput(arguments, entries, summary_to_file)) {
+        return UsageError(*problem);
+    }
     if (summary_to_file && exists(*arguments.summary)) existing.push_back(*arguments.summary);
     if (!arguments.force && !existing.empty()) {
         for (const std::string& path : existing) {

@@ -108,18 +108,17 @@ int RunReport(const ReportArguments& arguments, ProcessGroup* group) {
 #else
     (void)group;
 #endif
+    // mpirun ends every process of the run, this one too, when one of them has failed: that is
+    // then what the stop says, in place of a plain "stopped".
     StopSignals stop(
         control,
-        [&progress, spread] {
+        [&progress] {
             if (progress) progress->Abandon();
-            // mpirun ends every process of the run, this one too, when one of them has failed.
-            if (spread) {
-                std::cerr << "lumova-report: process 0 of the MPI run ended by a signal (mpirun "
-                             "ends every process when one of them has failed or the run is "
-                             "stopped)\n";
-            }
         },
-        spread);
+        spread,
+        spread ? "lumova-report: process 0 of the MPI run ended by a signal (mpirun ends every "
+                 "process when one of them has failed or the run is stopped)\n"
+               : std::string());
     if (progress) progress->Start();
     AnalysisResults results;
     RunOutcome outcome;
