@@ -19,14 +19,21 @@ class HookedXmlWriter : public testing::Test {
     void TearDown() override { XmlWriter::before_keeping_for_tests = nullptr; }
 };
 
-// A document large enough that the library hands its bytes over before Finish.
-std::string WriteLargeDocument() {
+// The blocks the library has handed over so far, counted by the hook of the second test.
+int blocks = 0;
+
+// A document large enough that the library hands its bytes over before Finish;
+// `blocks_by_finish`, if given, gets the blocks counted by the time Finish returns.
+std::string WriteLargeDocument(int* blocks_by_finish = nullptr) {
     XmlWriter writer;
     writer.Start("graph");
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 2000; ++i) {
         writer.Element("node", "a name of some length " + std::to_string(i));
+    }
     writer.End();
-    return writer.Finish();
+    std::string bytes = writer.Finish();
+    if (blocks_by_finish != nullptr) *blocks_by_finish = blocks;
+    return bytes;
 }
 
 struct KeptFailure : std::runtime_error {
@@ -43,13 +50,14 @@ TEST_F(HookedXmlWriter, AFailureToKeepTheBytesReachesTheCallerAsItWas) {
 
 TEST_F(HookedXmlWriter, AFailureOnlyAtTheLastBlockIsNotLost) {
     // Every block but the last is kept: the failure comes from Finish's own flush.
-    static int blocks = 0;
     blocks = 0;
     XmlWriter::before_keeping_for_tests = [] { ++blocks; };
-    const std::string whole = WriteLargeDocument();
-    ASSERT_GT(blocks, 1);
+    int last = 0;
+    const std::string whole = WriteLargeDocument(&last);
+    ASSERT_GT(last, 1);
+    ASSERT_EQ(whole.substr(whole.size() - 9), "</graph>\n");
     static int left = 0;
-    left = blocks - 1;
+    left = last - 1;
     XmlWriter::before_keeping_for_tests = [] {
         if (left-- == 0) throw std::bad_alloc();
     };
