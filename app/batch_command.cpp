@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -171,15 +172,24 @@ class Batch {
             }
             const OutputSources sources{report, results, outcome,
                                         degree_data ? &*degree_data : nullptr, nullptr};
-            for (std::size_t i = 0; i < OutputTable().size(); ++i) {
-                if (!arguments_.outputs[i]) continue;
-                MadeOutput made = OutputTable()[i].make(sources, entry.paths[i]);
-                if (!made.made()) {
-                    entry.messages += "lumova-report: " + entry.file + ": " + made.error + "\n";
-                    entry.status = std::max(entry.status, 1);
-                    continue;
+            try {
+                for (std::size_t i = 0; i < OutputTable().size(); ++i) {
+                    if (!arguments_.outputs[i]) continue;
+                    MadeOutput made = OutputTable()[i].make(sources, entry.paths[i]);
+                    if (!made.made()) {
+                        entry.messages += "lumova-report: " + entry.file + ": " + made.error + "\n";
+                        entry.status = std::max(entry.status, 1);
+                        continue;
+                    }
+                    outputs.push_back({entry.paths[i], std::move(made)});
                 }
-                outputs.push_back({entry.paths[i], std::move(made)});
+            } catch (const std::bad_alloc&) {
+                // As out of memory in its run: none of this file's outputs is written.
+                outputs.clear();
+                entry.messages += "lumova-report: " + entry.file +
+                                  ": out of memory while its outputs were made; no output was "
+                                  "written\n";
+                entry.status = kOutOfMemoryStatus;
             }
         }
         const auto say = [&entry](const std::string& line) { entry.messages += line; };

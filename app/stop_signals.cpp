@@ -243,4 +243,10 @@ void StopSignals::DiscardAll(std::vector<PendingOutputFile>& pending) {
     }
 }
 
+void StopSignals::DiscardEvery() {
+    const std::lock_guard<std::mutex> lock(shared->mutex);
+    for (const std::string& temporary : shared->temporaries) ::unlink(temporary.c_str());
+    shared->temporaries.clear();
+}
+
 }  // namespace lumova

@@ -35,8 +35,8 @@ class StopSignals {
     // the wait for the run to end on its own. Under mpirun, which follows its SIGTERM with a
     // SIGKILL within milliseconds when it ends a run, that is the only way to say so.
     // `stopped_message`: the line said then in place of "lumova-report: stopped\n".
-    StopSignals(RunControl& control, std::function<void()> before_message,
-                bool end_at_once = false, std::string stopped_message = {});
+    StopSignals(RunControl& control, std::function<void()> before_message, bool end_at_once = false,
+                std::string stopped_message = {});
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
     // From here on the signals are ignored (SIGPIPE is as it was before): the outputs are
@@ -74,6 +74,10 @@ class StopSignals {
     // Removes the temporary files of prepared outputs that are not to be placed, because
     // another output of theirs failed: the files they were for stay as they were.
     void DiscardAll(std::vector<PendingOutputFile>& pending);
+
+    // Removes every temporary file there is, for a program that gives up its outputs on a
+    // failure that leaves it no list of them (out of memory).
+    void DiscardEvery();
 
   private:
     RunControl& control_;

@@ -1,6 +1,7 @@
 #include "outputs/xml_writer.hpp"
 
 #include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xmlwriter.h>
 
 #include <exception>
@@ -11,6 +12,9 @@ namespace lumova {
 struct XmlWriter::Output {
     std::string bytes;
     xmlTextWriterPtr writer = nullptr;
+    // The thread's handler of the library's messages before this writer, given back after it.
+    xmlGenericErrorFunc message_handler = nullptr;
+    void* message_context = nullptr;
     // What keeping the bytes threw, to be raised once the library has returned.
     std::exception_ptr failure;
 };
@@ -35,6 +39,10 @@ int Append(void* context, const char* buffer, int length) noexcept {
 
 int Close(void* /*context*/) { return 0; }
 
+// The library's own message for a failed write ("I/O error : write error") is not the
+// program's: the failure comes back to the caller, who says it in its words.
+extern "C" void SayNothing(void* /*context*/, const char* /*format*/, ...) {}
+
 const xmlChar* Chars(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
 void Check(const XmlWriter::Output& output, int result) {
@@ -45,10 +53,14 @@ void Check(const XmlWriter::Output& output, int result) {
 }  // namespace
 
 XmlWriter::XmlWriter() : output_(new Output) {
+    output_->message_handler = xmlGenericError;
+    output_->message_context = xmlGenericErrorContext;
+    xmlSetGenericErrorFunc(nullptr, SayNothing);
     xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(Append, Close, output_, nullptr);
     if (buffer != nullptr) output_->writer = xmlNewTextWriter(buffer);
     if (output_->writer == nullptr) {
         if (buffer != nullptr) xmlOutputBufferClose(buffer);
+        xmlSetGenericErrorFunc(output_->message_context, output_->message_handler);
         delete output_;
         throw std::bad_alloc();
     }
@@ -59,6 +71,7 @@ XmlWriter::XmlWriter() : output_(new Output) {
 
 XmlWriter::~XmlWriter() {
     xmlFreeTextWriter(output_->writer);
+    xmlSetGenericErrorFunc(output_->message_context, output_->message_handler);
     delete output_;
 }
 
