@@ -71,7 +71,9 @@ TEST(ReportProgram, Usage) {
                               "2 for wrong usage",
                               "4 when the run ran out of memory",
                               "130 when stopped",
-                              "143 when stopped",
+                              "143 by SIGTERM",
+                              "129 by SIGHUP",
+                              "141 by SIGPIPE",
                               "Examples:\n  lumova-report "}) {
         EXPECT_NE(help.find(named), std::string::npos) << named;
     }
