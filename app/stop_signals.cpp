@@ -142,7 +142,10 @@ void Watch() {
 }  // namespace
 
 std::thread StartThreadWithoutStopSignals(std::function<void()> body) {
-    const sigset_t held = StopSignalSet();
+    // SIGPIPE is not held back: it comes to the thread whose write found the reader gone, and
+    // held there it would be lost, the write failing with EPIPE while the run went on.
+    sigset_t held = StopSignalSet();
+    sigdelset(&held, SIGPIPE);
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &held, &previous);
     std::thread thread(std::move(body));

@@ -83,7 +83,8 @@ class StopSignals {
     RunControl& control_;
 };
 
-// Starts `body` on a thread that never takes the stop signals: they reach the run's own
+// Starts `body` on a thread that never takes the stop signals sent to the process (SIGPIPE
+// comes to the thread that writes, this one too): they reach the run's own
 // threads, and an interrupted read() on the main thread sees them.
 std::thread StartThreadWithoutStopSignals(std::function<void()> body);
 
