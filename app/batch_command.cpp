@@ -240,7 +240,10 @@ std::optional<std::string> OutputOnInput(const BatchArguments& arguments,
         const std::optional<FileIdentity> identity = OutputFileIdentity(path);
         for (const auto& [file, input] : inputs) {
             if (identity && *identity == input) {
-                return option + " would write " + path + ", which is the input file " + file;
+                std::string message = option;
+                message += " would write " + path;
+                message += ", which is the input file " + file;
+                return message;
             }
         }
         return std::nullopt;

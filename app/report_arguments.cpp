@@ -54,14 +54,20 @@ std::optional<std::string> SameFileProblem(const ReportArguments& arguments) {
         const std::optional<FileIdentity> identity = OutputFileIdentity(path);
         if (!identity) continue;
         if (input && *identity == *input) {
-            return option + " " + path + " names the input file " + arguments.file +
-                   ", which it would replace";
+            std::string message = option;
+            message += " " + path;
+            message += " names the input file " + arguments.file;
+            message += ", which it would replace";
+            return message;
         }
         for (const auto& [other, other_identity] : named) {
             if (other_identity == *identity) {
-                return std::string(OutputTable()[other].option) + " " + *arguments.outputs[other] +
-                       " and " + option + " " + path +
-                       " name one file: one output would replace the other";
+                std::string message(OutputTable()[other].option);
+                message += " " + *arguments.outputs[other];
+                message += " and " + option;
+                message += " " + path;
+                message += " name one file: one output would replace the other";
+                return message;
             }
         }
         named.emplace_back(i, *identity);
