@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/analysis_arguments.hpp"
@@ -21,6 +23,7 @@
 #include "app/report_usage.hpp"
 #include "app/run_messages.hpp"
 #include "app/stop_signals.hpp"
+#include "ground/output_file.hpp"
 #include "ground/report.hpp"
 #include "outputs/batch_summary_tsv.hpp"
 #include "outputs/link_file_check_text.hpp"
@@ -169,15 +172,24 @@ class Batch {
             }
             const OutputSources sources{report, results, outcome,
                                         degree_data ? &*degree_data : nullptr, nullptr};
-            for (std::size_t i = 0; i < OutputTable().size(); ++i) {
-                if (!arguments_.outputs[i]) continue;
-                MadeOutput made = OutputTable()[i].make(sources, entry.paths[i]);
-                if (!made.made()) {
-                    entry.messages += "lumova-report: " + entry.file + ": " + made.error + "\n";
-                    entry.status = std::max(entry.status, 1);
-                    continue;
+            try {
+                for (std::size_t i = 0; i < OutputTable().size(); ++i) {
+                    if (!arguments_.outputs[i]) continue;
+                    MadeOutput made = OutputTable()[i].make(sources, entry.paths[i]);
+                    if (!made.made()) {
+                        entry.messages += "lumova-report: " + entry.file + ": " + made.error + "\n";
+                        entry.status = std::max(entry.status, 1);
+                        continue;
+                    }
+                    outputs.push_back({entry.paths[i], std::move(made)});
                 }
-                outputs.push_back({entry.paths[i], std::move(made)});
+            } catch (const std::bad_alloc&) {
+                // As out of memory in its run: none of this file's outputs is written.
+                outputs.clear();
+                entry.messages += "lumova-report: " + entry.file +
+                                  ": out of memory while its outputs were made; no output was "
+                                  "written\n";
+                entry.status = kOutOfMemoryStatus;
             }
         }
         const auto say = [&entry](const std::string& line) { entry.messages += line; };
@@ -211,6 +223,42 @@ class Batch {
     RunControl& control_;
     StopSignals& stop_;
 };
+
+// An output of the batch that would land on one of its FILEs (--outdir the FILEs' own folder,
+// a FILE named like another's report, --summary naming a FILE), by the files themselves.
+std::optional<std::string> OutputOnInput(const BatchArguments& arguments,
+                                         const std::vector<BatchFile>& entries,
+                                         bool summary_to_file) {
+    std::vector<std::pair<std::string, FileIdentity>> inputs;
+    for (const std::string& file : arguments.files) {
+        if (std::optional<FileIdentity> identity = ExistingFileIdentity(file)) {
+            inputs.emplace_back(file, std::move(*identity));
+        }
+    }
+    const auto problem = [&inputs](const std::string& option,
+                                   const std::string& path) -> std::optional<std::string> {
+        const std::optional<FileIdentity> identity = OutputFileIdentity(path);
+        for (const auto& [file, input] : inputs) {
+            if (identity && *identity == input) {
+                std::string message = option;
+                message += " would write " + path;
+                message += ", which is the input file " + file;
+                return message;
+            }
+        }
+        return std::nullopt;
+    };
+    for (const BatchFile& entry : entries) {
+        for (std::size_t i = 0; i < OutputTable().size(); ++i) {
+            if (entry.paths[i].empty()) continue;
+            const std::string option =
+                i == kReportOutput ? "--outdir" : std::string(OutputTable()[i].option);
+            if (std::optional<std::string> found = problem(option, entry.paths[i])) return found;
+        }
+    }
+    if (summary_to_file) return problem("--summary", *arguments.summary);
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -259,6 +307,10 @@ int RunBatchCommand(int argc, char** argv) {
         entries.push_back(std::move(entry));
     }
     const bool summary_to_file = arguments.summary && *arguments.summary != "-";
+    if (const std::optional<std::string> problem =
+            OutputOnInput(arguments, entries, summary_to_file)) {
+        return UsageError(*problem);
+    }
     if (summary_to_file && exists(*arguments.summary)) existing.push_back(*arguments.summary);
     if (!arguments.force && !existing.empty()) {
         for (const std::string& path : existing) {

@@ -27,33 +27,37 @@ bool WriteOutputs(const std::vector<Output>& outputs, StopSignals& stop, const R
         pending.push_back(std::move(file));
         pending_bytes.push_back(output.made.view());
     }
-    if (placing == Placing::kGroup && ok) {
-        for (const OutputFileResult& result : stop.PlaceGroup(pending, pending_bytes)) {
-            ok = said(result) && ok;
-        }
-    }
-    // What cannot be taken back is written only once every file is ready to be placed.
-    for (std::size_t i = 0; placing == Placing::kLast && ok && i < pending.size(); ++i) {
-        if (!pending[i].in_place()) continue;
-        const OutputFileResult result = PlaceOutputFile(pending[i], pending_bytes[i], &control);
-        stop.ExitIfStopped();
-        ok = said(result) && ok;
-    }
-    for (const Output& output : outputs) {
-        if (output.path) continue;
-        const OutputFileResult result = WriteStandardOutput(output.made.view(), &control);
-        stop.ExitIfStopped();
-        ok = said(result) && ok;
-    }
-    if (placing == Placing::kGroup) {
-        if (!ok) stop.DiscardAll(pending);  // placed already, unless one could not be prepared
-        return ok;
-    }
     if (!ok) {
         stop.DiscardAll(pending);
         return false;
     }
-    for (const OutputFileResult& result : stop.PlaceAll(pending)) ok = said(result) && ok;
+    if (placing == Placing::kGroup) {
+        for (const OutputFileResult& result : stop.PlaceGroup(pending, pending_bytes)) {
+            ok = said(result) && ok;
+        }
+    } else {
+        // The devices and FIFOs, which cannot be taken back, once every file is ready to be
+        // placed; one that refuses its bytes leaves every file as it was.
+        for (std::size_t i = 0; ok && i < pending.size(); ++i) {
+            if (!pending[i].in_place()) continue;
+            const OutputFileResult result = PlaceOutputFile(pending[i], pending_bytes[i], &control);
+            stop.ExitIfStopped();
+            ok = said(result) && ok;
+        }
+        if (!ok) {
+            stop.DiscardAll(pending);
+            return false;
+        }
+        for (const OutputFileResult& result : stop.PlaceAll(pending)) ok = said(result) && ok;
+    }
+    // Standard output last: it cannot be taken back, and a refusal there leaves the files
+    // placed.
+    for (const Output& output : outputs) {
+        if (output.path || !ok) continue;
+        const OutputFileResult result = WriteStandardOutput(output.made.view(), &control);
+        if (placing == Placing::kGroup) stop.ExitIfStopped();
+        ok = said(result) && ok;
+    }
     return ok;
 }
 

@@ -2,9 +2,12 @@
 
 #include <iostream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/report_usage.hpp"
 #include "app/run_messages.hpp"
+#include "ground/output_file.hpp"
 
 namespace lumova {
 namespace {
@@ -37,6 +40,41 @@ std::optional<std::string> CheckProblem(const ReportArguments& arguments) {
     return std::nullopt;
 }
 
+// An output that names FILE would destroy it before it is read; two outputs that name one
+// file would leave one of them. Both are looked at by the files themselves, so that "./y" and
+// "y", a hard link and a symbolic link are seen for what they are.
+std::optional<std::string> SameFileProblem(const ReportArguments& arguments) {
+    const std::optional<FileIdentity> input =
+        arguments.file == kStandardStream ? std::nullopt : ExistingFileIdentity(arguments.file);
+    std::vector<std::pair<std::size_t, FileIdentity>> named;
+    for (std::size_t i = 0; i < OutputTable().size(); ++i) {
+        if (!arguments.Asked(i) || *arguments.outputs[i] == kStandardStream) continue;
+        const std::string& path = *arguments.outputs[i];
+        const std::string option(OutputTable()[i].option);
+        const std::optional<FileIdentity> identity = OutputFileIdentity(path);
+        if (!identity) continue;
+        if (input && *identity == *input) {
+            std::string message = option;
+            message += " " + path;
+            message += " names the input file " + arguments.file;
+            message += ", which it would replace";
+            return message;
+        }
+        for (const auto& [other, other_identity] : named) {
+            if (other_identity == *identity) {
+                std::string message(OutputTable()[other].option);
+                message += " " + *arguments.outputs[other];
+                message += " and " + option;
+                message += " " + path;
+                message += " name one file: one output would replace the other";
+                return message;
+            }
+        }
+        named.emplace_back(i, *identity);
+    }
+    return std::nullopt;
+}
+
 // What is wrong with a run's command line read whole, if anything.
 std::optional<std::string> RunProblem(const ReportArguments& arguments) {
     if (std::optional<std::string> problem = AnalysisArgumentsProblem(arguments.analysis)) {
@@ -54,7 +92,7 @@ std::optional<std::string> RunProblem(const ReportArguments& arguments) {
         }
     }
     if (on_standard_output > 1) return "only one output may be standard output (-)";
-    return std::nullopt;
+    return SameFileProblem(arguments);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "app/report_outputs.hpp"
 #include "app/run_messages.hpp"
 #include "app/stop_signals.hpp"
+#include "ground/memory_limits.hpp"
 #include "ground/report.hpp"
 #include "outputs/link_file_check_text.hpp"
 #include "outputs/tail_test_notes.hpp"
@@ -108,18 +110,17 @@ int RunReport(const ReportArguments& arguments, ProcessGroup* group) {
 #else
     (void)group;
 #endif
+    // mpirun ends every process of the run, this one too, when one of them has failed: that is
+    // then what the stop says, in place of a plain "stopped".
     StopSignals stop(
         control,
-        [&progress, spread] {
+        [&progress] {
             if (progress) progress->Abandon();
-            // mpirun ends every process of the run, this one too, when one of them has failed.
-            if (spread) {
-                std::cerr << "lumova-report: process 0 of the MPI run ended by a signal (mpirun "
-                             "ends every process when one of them has failed or the run is "
-                             "stopped)\n";
-            }
         },
-        spread);
+        spread,
+        spread ? "lumova-report: process 0 of the MPI run ended by a signal (mpirun ends every "
+                 "process when one of them has failed or the run is stopped)\n"
+               : std::string());
     if (progress) progress->Start();
     AnalysisResults results;
     RunOutcome outcome;
@@ -152,10 +153,20 @@ int RunReport(const ReportArguments& arguments, ProcessGroup* group) {
     }
     const OutputSources sources{report, results, outcome, degree_data ? &*degree_data : nullptr,
                                 &figure_module};
-    const std::vector<Output> outputs = MakeReportOutputs(arguments, sources, stop, status);
-    const bool written = WriteOutputs(outputs, stop, control, Placing::kLast,
-                                      [](const std::string& line) { std::cerr << line; });
-    return written ? status : 1;
+    // The outputs are made in memory, whole: the largest (GraphML, GEXF) can take more than the
+    // run itself did. Out of memory there is the run's failure as anywhere else.
+    try {
+        const std::vector<Output> outputs = MakeReportOutputs(arguments, sources, stop, status);
+        const bool written = WriteOutputs(outputs, stop, control, Placing::kLast,
+                                          [](const std::string& line) { std::cerr << line; });
+        return written ? status : 1;
+    } catch (const std::bad_alloc&) {
+        stop.DiscardEvery();
+        std::cerr << "lumova-report: out of memory while the outputs were made (the run had "
+                  << MemoryAmountText(ResidentMemoryPeak())
+                  << " of memory at its peak); no output was written\n";
+        return kOutOfMemoryStatus;
+    }
 }
 
 }  // namespace lumova

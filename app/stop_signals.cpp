@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -25,6 +26,10 @@ constexpr char kStoppedMessage[] = "lumova-report: stopped\n";
 struct Shared {
     RunControl* control = nullptr;
     std::function<void()> before_message;
+    std::string stopped_message;
+    // How SIGPIPE was handled before: given back once the outputs are placed, so that standard
+    // output, written last, ends as it would without this object.
+    struct sigaction pipe_before {};
     std::chrono::milliseconds fallback_after = kFallbackAfter;
     // The handler writes a byte here for each signal: the first starts the watcher's wait,
     // another ends it.
@@ -52,11 +57,15 @@ extern "C" void OnStopSignal(int signal) {
     errno = saved_errno;
 }
 
+// SIGINT and SIGTERM ask for the stop; SIGHUP (the terminal gone) and SIGPIPE (a reader of
+// standard error or of a pipe gone) would otherwise end the process with the temporary files
+// left, so they stop it too.
+constexpr std::array<int, 4> kStopSignals{SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
 sigset_t StopSignalSet() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (const int signal : kStopSignals) sigaddset(&set, signal);
     return set;
 }
 
@@ -69,7 +78,7 @@ void SetHandler(void (*handler)(int), bool only_heeded) {
     // No SA_RESTART: a read() or write() that waits returns EINTR, and its caller looks at the
     // stop.
     action.sa_flags = 0;
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : kStopSignals) {
         struct sigaction previous {};
         if (only_heeded && sigaction(signal, nullptr, &previous) == 0 &&
             previous.sa_handler == SIG_IGN) {
@@ -93,9 +102,16 @@ void WriteToStandardError(std::string_view text) {
     (void)lock;
     for (const std::string& temporary : shared->temporaries) ::unlink(temporary.c_str());
     if (shared->before_message) shared->before_message();
-    WriteToStandardError(kStoppedMessage);
+    WriteToStandardError(shared->stopped_message);
     const int signal = first_signal.load();
     ::_exit(128 + (signal != 0 ? signal : SIGINT));
+}
+
+// From here on a stop is too late: SIGINT, SIGTERM and SIGHUP are ignored, and SIGPIPE is as
+// it was before, so that a reader of standard output that has gone ends the program as ever.
+void LetGo() {
+    SetHandler(SIG_IGN, false);
+    sigaction(SIGPIPE, &shared->pipe_before, nullptr);
 }
 
 // The watcher: waits for the first signal, then for the fallback's time or another signal,
@@ -126,7 +142,10 @@ void Watch() {
 }  // namespace
 
 std::thread StartThreadWithoutStopSignals(std::function<void()> body) {
-    const sigset_t held = StopSignalSet();
+    // SIGPIPE is not held back: it comes to the thread whose write found the reader gone, and
+    // held there it would be lost, the write failing with EPIPE while the run went on.
+    sigset_t held = StopSignalSet();
+    sigdelset(&held, SIGPIPE);
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &held, &previous);
     std::thread thread(std::move(body));
@@ -135,11 +154,14 @@ std::thread StartThreadWithoutStopSignals(std::function<void()> body) {
 }
 
 StopSignals::StopSignals(RunControl& control, std::function<void()> before_message,
-                         bool end_at_once)
+                         bool end_at_once, std::string stopped_message)
     : control_(control) {
     shared = new Shared;  // NOLINT: lives as long as the process, see Shared
     shared->control = &control;
     shared->before_message = std::move(before_message);
+    shared->stopped_message =
+        stopped_message.empty() ? std::string(kStoppedMessage) : std::move(stopped_message);
+    sigaction(SIGPIPE, nullptr, &shared->pipe_before);
     if (end_at_once) shared->fallback_after = std::chrono::milliseconds(0);
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -152,7 +174,7 @@ StopSignals::StopSignals(RunControl& control, std::function<void()> before_messa
 
 StopSignals::~StopSignals() {
     const std::lock_guard<std::mutex> lock(shared->mutex);
-    SetHandler(SIG_IGN, false);
+    LetGo();
     shared->placed = true;
 }
 
@@ -185,7 +207,7 @@ std::vector<OutputFileResult> StopSignals::PlaceAll(std::vector<PendingOutputFil
     shared->temporaries.clear();
     shared->placed = true;
     // A signal held back meanwhile is let go with the handler.
-    SetHandler(SIG_IGN, false);
+    LetGo();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return results;
 }
@@ -194,12 +216,23 @@ std::vector<OutputFileResult> StopSignals::PlaceGroup(std::vector<PendingOutputF
                                                       const std::vector<std::string_view>& bytes) {
     std::unique_lock<std::mutex> lock(shared->mutex);
     if (Stopped()) ExitHolding(lock);
-    std::vector<OutputFileResult> results;
-    results.reserve(pending.size());
+    std::vector<OutputFileResult> results(pending.size());
+    // The devices and FIFOs first: one that refuses its bytes leaves the files unplaced.
+    bool written = true;
+    for (std::size_t i = 0; i < pending.size() && written; ++i) {
+        if (!pending[i].in_place()) continue;
+        results[i] = PlaceOutputFile(pending[i], bytes[i], &control_);
+        written = results[i].ok();
+    }
     for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].in_place()) continue;
         const std::string temporary = pending[i].temporary;
-        results.push_back(PlaceOutputFile(pending[i], bytes[i], &control_));
-        if (!temporary.empty()) std::erase(shared->temporaries, temporary);
+        if (written) {
+            results[i] = PlaceOutputFile(pending[i], bytes[i], &control_);
+        } else {
+            DiscardOutputFile(pending[i]);
+        }
+        std::erase(shared->temporaries, temporary);
     }
     return results;
 }
@@ -211,6 +244,12 @@ void StopSignals::DiscardAll(std::vector<PendingOutputFile>& pending) {
         std::erase(shared->temporaries, file.temporary);
         DiscardOutputFile(file);
     }
+}
+
+void StopSignals::DiscardEvery() {
+    const std::lock_guard<std::mutex> lock(shared->mutex);
+    for (const std::string& temporary : shared->temporaries) ::unlink(temporary.c_str());
+    shared->temporaries.clear();
 }
 
 }  // namespace lumova

@@ -163,7 +163,45 @@ OutputFileResult WriteTemporary(PendingOutputFile& pending, const struct stat* e
     return {};
 }
 
+// A name's folder as open() would look it up: "." for a name without one.
+std::string FolderToLookAt(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    return folder.empty() ? std::string(".") : folder;
+}
+
+// Why a new file cannot be made at `path`: a missing folder is said as such, since ENOENT's
+// own words ("No such file or directory") leave it open which of the two is missing.
+OutputFileResult CannotCreateNew(const std::string& path, const std::string& target, int error) {
+    if (error != ENOENT) return CannotCreate(path, error);
+    std::string folder = FolderOf(target);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return {OutputFileError::kCannotCreate, error,
+            "cannot create " + path + ": the folder " + folder + " does not exist"};
+}
+
 }  // namespace
+
+std::optional<FileIdentity> ExistingFileIdentity(const std::string& path) {
+    struct stat status {};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{
+        static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), {}};
+}
+
+std::optional<FileIdentity> OutputFileIdentity(const std::string& path) {
+    std::string target = path;
+    if (path.empty() || ResolveLinks(target) != 0) return std::nullopt;
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) return std::nullopt;
+        return ExistingFileIdentity(target);
+    }
+    if (errno != ENOENT || target.back() == '/') return std::nullopt;
+    std::optional<FileIdentity> folder = ExistingFileIdentity(FolderToLookAt(target));
+    if (!folder) return std::nullopt;
+    folder->name = target.substr(FolderOf(target).size());
+    return folder;
+}
 
 OutputFileResult PrepareOutputFile(const std::string& path, std::string_view bytes,
                                    PendingOutputFile& pending, const RunControl* control) {
@@ -176,8 +214,16 @@ OutputFileResult PrepareOutputFile(const std::string& path, std::string_view byt
     if (::stat(target.c_str(), &existing) != 0) {
         if (errno != ENOENT) return CannotCreate(path, errno);
         // A name ending in a slash can only be a folder, which is not created here.
-        if (target.back() == '/') return CannotCreate(path, EISDIR);
-        return WriteTemporary(pending, nullptr, bytes, control);
+        if (target.back() == '/') {
+            return {OutputFileError::kCannotCreate, EISDIR,
+                    "cannot create " + path + ": a name ending in / is a folder's, and there " +
+                        "is no folder " + target};
+        }
+        OutputFileResult result = WriteTemporary(pending, nullptr, bytes, control);
+        if (result.error == OutputFileError::kCannotCreate) {
+            return CannotCreateNew(path, target, result.system_error);
+        }
+        return result;
     }
     if (S_ISDIR(existing.st_mode)) return CannotCreate(path, EISDIR);
     if (!S_ISREG(existing.st_mode)) return {};

@@ -11,6 +11,8 @@
 // each (the renames, which take no time and need no room), so that a stop before the second
 // step leaves none of them, and DiscardOutputFile removes what the first step made.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +64,24 @@ OutputFileResult PlaceOutputFile(PendingOutputFile& pending, std::string_view by
 
 // Removes the temporary file of an output that is not to be placed.
 void DiscardOutputFile(PendingOutputFile& pending);
+
+// Which file a name stands for, links followed: an existing regular file by its device and
+// inode; a file yet to be made by its folder's device and inode and its own name there. Two
+// names of one file, "y" and "./y", a hard link or a symbolic link, have one identity.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::string name;  // empty for an existing file
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file that PrepareOutputFile(path) would write; none for a device, a
+// FIFO, a folder or a name whose folder cannot be looked at (writing it says why).
+std::optional<FileIdentity> OutputFileIdentity(const std::string& path);
+
+// The identity of the existing file at `path`, links followed; none when there is none.
+std::optional<FileIdentity> ExistingFileIdentity(const std::string& path);
 
 // Writes all of `bytes` to standard output (file descriptor 1), through short writes and
 // interruptions; a refusal (EPIPE, ENOSPC, EBADF, ...) is kCannotWrite. A stop asked for

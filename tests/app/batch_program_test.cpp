@@ -198,5 +198,33 @@ TEST(ReportProgramBatch, UsageErrors) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "d"));
 }
 
+// An output that would land on one of the FILEs is refused before anything runs, --force or
+// not: a FILE named as another's summary in its own folder, --summary naming a FILE.
+TEST(ReportProgramBatch, AnOutputOnAFileIsRefused) {
+    testing::TempDir dir;
+    const std::string bytes = "a,b,x\nb,c,x\n";
+    const std::string x = dir.Write("x.json", bytes);
+    const std::string y = dir.Write("y.txt", bytes);
+    const std::string folder = dir.path().string();
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {x + " " + y + " --outdir " + folder + " --json --force",
+         "--json would write " + folder + "/x.json, which is the input file " + x},
+        {y + " --outdir " + folder + "/out --summary " + folder + "/./y.txt",
+         "--summary would write " + folder + "/./y.txt, which is the input file " + y},
+    };
+    for (const Case& c : cases) {
+        const testing::ProgramResult result = RunReportProgram(dir, c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << result.err;
+        EXPECT_EQ(testing::ReadFileBytes(x), bytes);
+        EXPECT_EQ(testing::ReadFileBytes(y), bytes);
+        EXPECT_FALSE(std::filesystem::exists(folder + "/y.report.txt")) << "something ran";
+    }
+}
+
 }  // namespace
 }  // namespace lumova

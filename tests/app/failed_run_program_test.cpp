@@ -62,8 +62,11 @@ TEST(ReportProgram, AFullFileSystemLeavesTheExistingOutput) {
     } const unmount{"umount " + tiny.string()};
     const std::string out = (tiny / "report.txt").string();
     std::ofstream(out) << "an earlier report";
-    const ProgramResult result =
-        RunReportProgram(dir, testing::SourcePath("examples/karate.txt") + " -o " + out);
+    // Beside it a summary, small enough to fit, that no file is there for yet: it is not made
+    // either, since the report and the table do not fit.
+    const ProgramResult result = RunReportProgram(
+        dir, testing::SourcePath("examples/karate.txt") + " -o " + out + " --nodes " +
+                 (tiny / "n.csv").string() + " --json " + (tiny / "s.json").string());
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
     EXPECT_EQ(testing::ReadFileBytes(out), "an earlier report");
@@ -128,8 +131,9 @@ TEST(ReportProgram, AFailedWriteLeavesTheExistingFilesAsTheyWere) {
 }
 
 // A run that cannot write one of its outputs replaces none of the others: each output in turn
-// is named in a folder that does not exist, beside every other output over an existing file,
-// and every existing file stays as it was, with no temporary file left beside it.
+// is named in a folder that does not exist, or is a device that takes nothing (/dev/full),
+// beside every other output over an existing file, and every existing file stays as it was,
+// with no temporary file left beside it.
 TEST(ReportProgram, OneOutputThatCannotBeWrittenLeavesEveryOtherAsItWas) {
     const std::string example = testing::SourcePath("examples/karate.txt");
     {
@@ -141,6 +145,11 @@ TEST(ReportProgram, OneOutputThatCannotBeWrittenLeavesEveryOtherAsItWas) {
                                       (dir.path() / "missing-folder/x.csv").string());
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(testing::ReadFileBytes(keep), "kept");
+        // Said as what it is: the folder is missing, not the file.
+        EXPECT_NE(result.err.find("the folder " + (dir.path() / "missing-folder").string() +
+                                  " does not exist"),
+                  std::string::npos)
+            << result.err;
     }
     // Every output of the program's table that this build writes, each with a file name it
     // takes (the figure's by its extension).
@@ -153,30 +162,53 @@ TEST(ReportProgram, OneOutputThatCannotBeWrittenLeavesEveryOtherAsItWas) {
                                                (refuses_out ? ".svg" : ".out"));
     }
     ASSERT_GE(outputs.size(), 4u);
-    for (std::size_t failing = 0; failing < outputs.size(); ++failing) {
-        testing::TempDir dir;
-        std::string arguments = example;
-        for (std::size_t i = 0; i < outputs.size(); ++i) {
-            const auto& [option, name] = outputs[i];
-            if (i == failing) {
-                arguments += " " + option + " " + (dir.path() / "missing" / name).string();
-            } else {
-                arguments += " " + option + " " + dir.Write(name, "old " + name);
+    for (const bool to_device : {false, true}) {
+        for (std::size_t failing = 0; failing < outputs.size(); ++failing) {
+            const std::string& failing_name = outputs[failing].second;
+            // The figure takes no name but its own extensions: /dev/full is refused before.
+            if (to_device && failing_name.ends_with(".svg")) continue;
+            testing::TempDir dir;
+            std::string arguments = example;
+            const std::string failing_path =
+                to_device ? "/dev/full" : (dir.path() / "missing" / failing_name).string();
+            for (std::size_t i = 0; i < outputs.size(); ++i) {
+                const auto& [option, name] = outputs[i];
+                arguments += " " + option + " " +
+                             (i == failing ? failing_path : dir.Write(name, "old " + name));
+            }
+            const std::string where = outputs[failing].first + " into " + failing_path;
+            const ProgramResult result = RunReportProgram(dir, arguments);
+            EXPECT_EQ(result.status, 1) << where << ": " << result.err;
+            EXPECT_NE(result.err.find(to_device ? failing_path : "missing/" + failing_name),
+                      std::string::npos)
+                << result.err;
+            EXPECT_EQ(EntriesBesideTheCaptures(dir.path()), outputs.size() - 1) << where;
+            for (std::size_t i = 0; i < outputs.size(); ++i) {
+                if (i == failing) continue;
+                const std::string& name = outputs[i].second;
+                EXPECT_EQ(testing::ReadFileBytes((dir.path() / name).string()), "old " + name)
+                    << where;
             }
         }
-        const ProgramResult result = RunReportProgram(dir, arguments);
-        EXPECT_EQ(result.status, 1) << outputs[failing].first;
-        EXPECT_NE(result.err.find("missing/" + outputs[failing].second), std::string::npos)
-            << result.err;
-        EXPECT_EQ(EntriesBesideTheCaptures(dir.path()), outputs.size() - 1)
-            << outputs[failing].first;
-        for (std::size_t i = 0; i < outputs.size(); ++i) {
-            if (i == failing) continue;
-            const std::string& name = outputs[i].second;
-            EXPECT_EQ(testing::ReadFileBytes((dir.path() / name).string()), "old " + name)
-                << outputs[failing].first << " failing";
-        }
     }
+}
+
+// Standard output, which cannot be taken back, is written last: when it refuses the bytes, the
+// failure is said, the status is 1, and the files are in place already.
+TEST(ReportProgram, StandardOutputRefusedAfterTheFilesArePlaced) {
+    testing::TempDir dir;
+    const std::string table = dir.Write("nodes.csv", "old table");
+    // The shell's own redirection comes after the arguments: a shell in between sends the
+    // program's standard output to /dev/full.
+    const ProgramResult result =
+        RunReportProgram(dir, testing::SourcePath("examples/karate.txt") + " --nodes " + table,
+                         "/dev/null", "sh -c 'exec \"$0\" \"$@\" >/dev/full' ");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("cannot write standard output: No space left on device"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(testing::ReadFileBytes(table).rfind("node,degree,", 0), 0u);
+    EXPECT_EQ(EntriesBesideTheCaptures(dir.path()), 1u);
 }
 
 TEST(ReportProgram, AnUnreadableFileWritesNoTableNorSummary) {

@@ -61,10 +61,9 @@ std::string SearchHeavyNetwork(std::int64_t nodes) {
 using testing::Entries;
 
 // The child is set up as a shell would start a command at the terminal, whatever the test
-// program was started with: SIGINT and SIGTERM end it unless it says otherwise.
+// program was started with: SIGINT, SIGTERM, SIGHUP and SIGPIPE end it unless it says otherwise.
 void AsAtTheTerminal() {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -340,7 +339,8 @@ TEST(ReportProgress, IntoAPipeOnlyOnRequestAndAsLines) {
 
 // ---- Stopping ----
 
-// A stop by either signal, wherever the run is, ends it within moments with 128 + the signal's
+// A stop by any of the four signals (a terminal that hangs up, a reader of a pipe that has
+// gone), wherever the run is, ends it within moments with 128 + the signal's
 // number, says so, and leaves the folder as it was: no output, an existing file of an output's
 // name untouched, no temporary file, nothing on standard output.
 TEST(ReportStop, SignalsEndTheRunWithoutAnyOutput) {
@@ -379,6 +379,13 @@ TEST(ReportStop, SignalsEndTheRunWithoutAnyOutput) {
          false,
          "lumova-report: closeness centrality",
          kSearchStarted},
+        {"in the search, the terminal gone",
+         SIGHUP,
+         129,
+         {network, "--threads", "2", "--progress", "-o", old_report},
+         false,
+         "lumova-report: closeness centrality",
+         kSearchStarted},
         // The stages beside the report, after it is made.
         {"in the standard measures",
          SIGTERM,
@@ -406,6 +413,14 @@ TEST(ReportStop, SignalsEndTheRunWithoutAnyOutput) {
         {"writing the outputs",
          SIGTERM,
          143,
+         {testing::SourcePath("examples/karate.txt"), "-o", old_report, "--nodes", fifo},
+         false,
+         "",
+         ""},
+        // As when the FIFO's reader comes and goes: the write into it raises SIGPIPE.
+        {"writing the outputs, a reader gone",
+         SIGPIPE,
+         141,
          {testing::SourcePath("examples/karate.txt"), "-o", old_report, "--nodes", fifo},
          false,
          "",

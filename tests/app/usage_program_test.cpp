@@ -1,9 +1,11 @@
 // The command line: wrong usage exits 2 and writes no output, the right forms beside it run,
 // and the help names every option and every exit status.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/app/program_runner.hpp"
 #include "tests/support/test_support.hpp"
@@ -11,6 +13,7 @@
 namespace lumova {
 namespace {
 
+using testing::EntriesBesideTheCaptures;
 using testing::ProgramResult;
 using testing::RunReportProgram;
 
@@ -68,7 +71,9 @@ TEST(ReportProgram, Usage) {
                               "2 for wrong usage",
                               "4 when the run ran out of memory",
                               "130 when stopped",
-                              "143 when stopped",
+                              "143 by SIGTERM",
+                              "129 by SIGHUP",
+                              "141 by SIGPIPE",
                               "Examples:\n  lumova-report "}) {
         EXPECT_NE(help.find(named), std::string::npos) << named;
     }
@@ -108,6 +113,52 @@ TEST(ReportProgram, DegreeTableAndFigureUsage) {
     const std::string help = RunReportProgram(dir, "--help").out;
     EXPECT_NE(help.find("--plot FIGURE"), std::string::npos);
     EXPECT_NE(help.find("--degree-table TABLE.tsv"), std::string::npos);
+}
+
+// An output that would replace FILE, or two outputs that would write one file, are refused
+// before anything runs, naming the options: by the file itself, whatever its name says (a hard
+// link, a symbolic link, "./"), whether the file exists or is still to be made. Nothing is
+// written, FILE stays as it was.
+TEST(ReportProgram, OutputsThatNameTheInputOrOneFileAreRefused) {
+    testing::TempDir dir;
+    const std::string bytes = "a,b,x\nb,c,x\nc,a,x\n";
+    const std::string network = dir.Write("net.txt", bytes);
+    const std::string hard = (dir.path() / "hard.txt").string();
+    const std::string soft = (dir.path() / "soft.txt").string();
+    ASSERT_EQ(::link(network.c_str(), hard.c_str()), 0);
+    ASSERT_EQ(::symlink("net.txt", soft.c_str()), 0);
+    const std::string folder = dir.path().string();
+    const std::string x = folder + "/x";
+    struct Case {
+        std::string outputs;
+        std::vector<std::string> said;  // what the message names
+    };
+    const Case cases[] = {
+        {"-o " + network, {"-o " + network, "input file"}},
+        {"--nodes " + folder + "/./net.txt", {"--nodes", "input file"}},
+        {"--json " + hard, {"--json " + hard, "input file"}},
+        {"--degree-table " + soft, {"--degree-table " + soft, "input file"}},
+        {"-o " + x + " --json " + x, {"-o " + x, "--json " + x, "one file"}},
+        {"-o " + x + " --nodes " + folder + "/./x", {"-o " + x, "--nodes ", "one file"}},
+        {"-o " + folder + "/../" + dir.path().filename().string() + "/net.txt",
+         {"-o ", "input file"}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = EntriesBesideTheCaptures(dir.path());
+        const ProgramResult result = RunReportProgram(dir, network + " " + c.outputs);
+        EXPECT_EQ(result.status, 2) << c.outputs << ": " << result.err;
+        for (const std::string& part : c.said) {
+            EXPECT_NE(result.err.find(part), std::string::npos) << c.outputs << ": " << result.err;
+        }
+        EXPECT_TRUE(result.out.empty()) << c.outputs;
+        EXPECT_EQ(testing::ReadFileBytes(network), bytes) << c.outputs;
+        EXPECT_EQ(EntriesBesideTheCaptures(dir.path()), before) << c.outputs;
+    }
+    // Two files of one name in different folders are two files.
+    std::filesystem::create_directory(dir.path() / "other");
+    const ProgramResult apart =
+        RunReportProgram(dir, network + " -o " + x + " --json " + folder + "/other/x");
+    EXPECT_EQ(apart.status, 0) << apart.err;
 }
 
 }  // namespace

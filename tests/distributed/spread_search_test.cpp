@@ -221,6 +221,8 @@ TEST(LostProcess, EndsTheRunAndWritesNothing) {
     EXPECT_NE(run.err.find("exited with non-zero status"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Process name: [["), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("],1]"), std::string::npos) << run.err;
+    // Process 0, ended by mpirun, says so in one line, not that and a plain stop beside it.
+    EXPECT_EQ(run.err.find("lumova-report: stopped"), std::string::npos) << run.err;
     EXPECT_EQ(testing::ReadFileBytes(report.string()), "earlier report\n");
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

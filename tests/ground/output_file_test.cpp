@@ -184,6 +184,35 @@ TEST(WriteOutputFile, DevicesAndPipesAreWrittenInPlace) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"pipe.txt"});
 }
 
+// The names of one file, existing or still to be made, have one identity; other files, other
+// folders' files of the same name, and what is written in place (a device) have none in common.
+TEST(OutputFileIdentity, OneForEveryNameOfAFile) {
+    TempDir dir;
+    const fs::path& d = dir.path();
+    dir.Write("f.txt", "old");
+    fs::create_hard_link(d / "f.txt", d / "hard.txt");
+    fs::create_symlink("f.txt", d / "soft.txt");
+    fs::create_symlink("new.txt", d / "to-new.txt");
+    fs::create_directory(d / "sub");
+    const auto identity = [](const fs::path& path) { return OutputFileIdentity(path.string()); };
+    ASSERT_TRUE(identity(d / "f.txt"));
+    for (const fs::path& same :
+         {d / "." / "f.txt", d / "hard.txt", d / "soft.txt", d / "sub" / ".." / "f.txt"}) {
+        EXPECT_EQ(identity(same), identity(d / "f.txt")) << same;
+    }
+    EXPECT_EQ(ExistingFileIdentity((d / "soft.txt").string()), identity(d / "f.txt"));
+    ASSERT_TRUE(identity(d / "new.txt"));
+    EXPECT_EQ(identity(d / "." / "new.txt"), identity(d / "new.txt"));
+    EXPECT_EQ(identity(d / "to-new.txt"), identity(d / "new.txt"));
+    EXPECT_NE(identity(d / "sub" / "new.txt"), identity(d / "new.txt"));
+    EXPECT_NE(identity(d / "other.txt"), identity(d / "new.txt"));
+    EXPECT_NE(identity(d / "new.txt"), identity(d / "f.txt"));
+    EXPECT_FALSE(ExistingFileIdentity((d / "new.txt").string()));
+    EXPECT_FALSE(identity("/dev/null"));
+    EXPECT_FALSE(identity(d / "missing" / "x.txt"));
+    EXPECT_FALSE(identity(d / "sub"));
+}
+
 TEST(WriteOutputFile, NamesThatCannotBeCreated) {
     TempDir dir;
     const fs::path& d = dir.path();
@@ -194,11 +223,16 @@ TEST(WriteOutputFile, NamesThatCannotBeCreated) {
     struct Case {
         fs::path name;
         int system_error;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {d / "folder.txt", EISDIR, "Is a directory"},
-        {d / "missing" / "out.txt", ENOENT, "No such file or directory"},
+        // The folder is what is missing, and is said so: ENOENT's words leave it open.
+        {d / "missing" / "out.txt", ENOENT,
+         "the folder " + (d / "missing").string() + " does not exist"},
+        {d / "missing" / "out/", EISDIR,
+         "a name ending in / is a folder's, and there is no folder " +
+             (d / "missing" / "out/").string()},
         {d / "plain.txt" / "out.txt", ENOTDIR, "Not a directory"},
         {d / "loop-a.txt", ELOOP, "Too many levels of symbolic links"},
         {"", ENOENT, "No such file or directory"},
