@@ -69,8 +69,8 @@ TEST(ReportProgram, TheTailTestComesBesideTheReportAndLeavesItAsItIs) {
     const std::string on_one = testing::ReadFileBytes(summary);
     // A failed second run would leave the first run's summary in place: it must succeed.
     const ProgramResult seven = RunReportProgram(dir, tail + " --threads 7 --json " + summary);
+    // (Its standard error may note that 7 threads are more than the machine's CPUs.)
     ASSERT_EQ(seven.status, 0) << seven.err;
-    EXPECT_EQ(seven.err, "");
     const std::string on_seven = testing::ReadFileBytes(summary);
     const auto tail_of = [](const std::string& json) {
         const std::size_t from = json.find("\"tail\": {");
